@@ -1,0 +1,17 @@
+#pragma once
+// The program's windows, created in their fixed order; all but the main window start
+// hidden. Destroyed in the reverse order.
+#include "app/about_window.h"
+#include "app/main_window.h"
+#include "app/open_port_window.h"
+
+struct AppWindows {
+    AppWindows();
+
+    TForm1 Form1;
+    TInfo Info;
+    TOpenPortError OpenPortError;
+};
+
+// The application-wide settings every window relies on: name and design font.
+void SetUpApplication();

@@ -1,0 +1,30 @@
+#include "app/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/about_window.h"
+#include "platform/environment.h"
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ConnectHandlers() {
+    connect(BTConnect, &QPushButton::clicked, this, &TForm1::BTConnectClick);
+    connect(BTRescan, &QPushButton::clicked, this, &TForm1::BTRescanClick);
+    connect(BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
+    connect(CheckConnect, &QTimer::timeout, this, &TForm1::CheckConnectTimer);
+}
+
+void TForm1::BtInfoClick() {
+    if (Info != nullptr) {
+        Env().ShowModal(*Info);
+    }
+}

@@ -1,0 +1,71 @@
+// The start-up sequence, run once when the main window is created, before it is first
+// shown. Nothing here opens the port.
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/main_window.h"
+#include "platform/edit_field.h"
+#include "platform/static_text.h"
+#include "platform/widget_helpers.h"
+
+void TForm1::FormCreate() {
+    // Statistics and their captions.
+    state.minReadGap = 2147483647;
+    state.maxReadGap = 0;
+    state.sendCount = 0;
+    state.readCount = 0;
+    MinTimeWait->setText(QStringLiteral("MIN_T_W:  NA"));
+    MaxTimeWait->setText(QStringLiteral("MAX_T_W: NA"));
+    LRead->setText(QStringLiteral("Read: 0"));
+    LSend->setText(QStringLiteral("Send: 0"));
+
+    // The arrow labels beside the command line and the tail.
+    for (StaticText* arrow : {Str1, Str2}) {
+        arrow->setText(QString(QChar(0x2193)));
+    }
+
+    SetBackground(FiltrLog, ButtonFaceColour());
+
+    state.rxCount = 0;
+    state.playbackIndex = 0;
+    state.lastPeriodSend = 0;
+    state.lastRxActivity = 0;
+    state.rxTimeoutMs = 0;
+    state.rxTotalBytes = 0;
+    state.txTotalBytes = 0;
+    state.logFontSize = 8;  // the design font size of the log view, in points
+    state.doneMessagePending = false;
+
+    MainWindow->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{MainWindow, MainStrCmd, AddStrCmd,
+                                                      FastOldCmd, LBTail, CBLists}) {
+        SetBackground(w, ButtonFaceColour());
+    }
+
+    state.cancelClose = false;
+    state.sendBusy = false;
+    state.rxBusy = false;
+
+    // Control arrays: the tag of each control is its index.
+    for (int i = 1; i <= kMacroCount; ++i) {
+        SetTag(macroButtons[i], i);
+        SetTag(macroEdits[i], i);
+    }
+    for (int i = 1; i <= kHelpLineCount; ++i) {
+        SetTag(helpLines[i], i);
+    }
+
+    BTConnect->setFocus();
+
+    state.fileMode = false;
+    state.logFileOpen = false;
+    state.logToFile = false;
+
+    TimeOutAns->setText(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
+
+    // The port list; an empty system list shows no message while starting.
+    state.startupScan = true;
+    ScanPorts();
+    state.startupScan = false;
+    state.portOpen = false;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Everything Quillon asks of its surroundings beyond widgets, files and the serial
+// device: the clock, blocking waits, message boxes, modal windows, the file-open dialog
+// and the pointer position. The program runs on SystemEnvironment; tests install their
+// own, which answers dialogs, moves time and places the pointer.
+#include <QDateTime>
+#include <QPoint>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+class Environment {
+public:
+    virtual ~Environment() = default;
+
+    // Local date and time, with milliseconds.
+    virtual QDateTime Now() = 0;
+    // Blocks the calling thread; no event of the program is handled meanwhile.
+    virtual void Wait(int milliseconds) = 0;
+    // A modal message box with an OK button; returns once the user has closed it.
+    virtual void MessageBox(QWidget* parent, const QString& text) = 0;
+    // Shows a window modally; returns once it is closed.
+    virtual void ShowModal(QDialog& window) = 0;
+    // The file-open dialog; returns the chosen path, or an empty text when cancelled.
+    virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
+    // The mouse pointer in screen coordinates.
+    virtual QPoint PointerPos() = 0;
+};
+
+// The environment in force; SystemEnvironment unless a test has installed another.
+Environment& Env();
+// Installs an environment (not owned); nullptr restores the system one.
+void SetEnvironment(Environment* environment);
+
+class SystemEnvironment : public Environment {
+public:
+    QDateTime Now() override;
+    void Wait(int milliseconds) override;
+    void MessageBox(QWidget* parent, const QString& text) override;
+    void ShowModal(QDialog& window) override;
+    QString OpenFileName(QWidget* parent, const QString& filter) override;
+    QPoint PointerPos() override;
+};

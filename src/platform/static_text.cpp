@@ -1,0 +1,25 @@
+#include "platform/static_text.h"
+
+#include <QMouseEvent>
+
+StaticText::StaticText(QWidget* parent) : QLabel(parent) {
+    // Captions are always plain text: nothing shown here is ever read as markup.
+    setTextFormat(Qt::PlainText);
+}
+
+void StaticText::SetSunken(bool sunken) {
+    setFrameStyle(sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void StaticText::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit Clicked();
+    }
+}
+
+void StaticText::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLabel::mouseDoubleClickEvent(event);
+    emit DoubleClicked();
+}

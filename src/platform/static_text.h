@@ -1,0 +1,21 @@
+#pragma once
+// A static text or label that reports clicks and double clicks, as the arrow labels and
+// the list name of the main window need.
+#include <QLabel>
+
+class StaticText : public QLabel {
+    Q_OBJECT
+public:
+    explicit StaticText(QWidget* parent = nullptr);
+
+    // A sunken static text has a thin sunken frame around its caption.
+    void SetSunken(bool sunken);
+
+signals:
+    void Clicked();
+    void DoubleClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// One open serial device on termios. The object owns the descriptor and the lock and
+// releases both when closed or destroyed. Every failing system call is mapped to a
+// PortResult in one place (serial_port.cpp), and no operation throws.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "serial/line_settings.h"
+
+enum class PortResult {
+    Ok,
+    NotFound,     // no such device
+    NotTerminal,  // the path exists but is no terminal device: never written to
+    Busy,         // another program holds the port
+    Denied,       // no permission
+    BadSettings,  // the device refuses the line settings
+    Gone,         // the device has gone away (unplugged, other end closed)
+    Failed,       // any other failure of a system call
+};
+
+class SerialPort {
+public:
+    SerialPort() = default;
+    ~SerialPort();
+    SerialPort(SerialPort&& other) noexcept;
+    SerialPort& operator=(SerialPort&& other) noexcept;
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens an existing terminal device for reading and writing, exclusively, in raw
+    // mode with no flow control, VMIN = VTIME = 0, and clears DTR and RTS. Closes
+    // whatever this object held before.
+    PortResult Open(const std::string& devicePath);
+    // Applies the line settings; also the probe that notices a device gone away.
+    PortResult Apply(const LineSettings& settings);
+    // Discards everything waiting in both directions (tcflush), unsent and unread.
+    void Discard();
+    // Writes all bytes, then waits until the device has sent them; the wait is bounded
+    // by about a second plus twice the time the bytes take at baudRate.
+    PortResult Write(const char* data, size_t size, uint32_t baudRate);
+    // The number of received bytes waiting, or -1 when the query fails.
+    int QueuedInput() const;
+    // Reads up to size bytes without waiting; 0 when nothing could be read.
+    int Read(char* buffer, int size);
+    void Close();
+
+    bool IsOpen() const { return fd >= 0; }
+    int Descriptor() const { return fd; }
+    // errno of the last failing call, for messages.
+    int LastErrno() const { return lastErrno; }
+
+private:
+    PortResult Fail(int error);
+    int fd = -1;
+    int lastErrno = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The environment tests install: it records every message box, modal window and wait,
+// answers file dialogs from a queue, and keeps a clock that moves only when told (or by
+// the waits the program asks for). Installed for its lifetime.
+#include <QDateTime>
+#include <QPoint>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "platform/environment.h"
+
+class RecordingEnvironment : public Environment {
+public:
+    RecordingEnvironment();
+    ~RecordingEnvironment() override;
+
+    QDateTime Now() override { return clock; }
+    void Wait(int milliseconds) override;
+    void MessageBox(QWidget* parent, const QString& text) override;
+    void ShowModal(QDialog& window) override;
+    QString OpenFileName(QWidget* parent, const QString& filter) override;
+    QPoint PointerPos() override { return pointer; }
+
+    // The clock; starts on a fixed Wednesday noon.
+    QDateTime clock;
+    void Advance(int milliseconds) { clock = clock.addMSecs(milliseconds); }
+
+    QStringList messages;        // texts of the message boxes, in order
+    QStringList modalWindows;    // object names of the windows shown modally
+    std::vector<int> waits;      // every blocking wait asked for, in ms
+    std::deque<QString> fileAnswers;  // answers of the file dialog; empty means cancel
+    QStringList fileFilters;
+    QPoint pointer;
+
+    // Runs while a message box or a modal window is "open", as the nested event loop
+    // would run timers and clicks meanwhile.
+    std::function<void()> whileModal;
+};
