@@ -142,6 +142,16 @@ public:
     // ----- About window (src/app)
     void BtInfoClick();
 
+    // ----- Receive and log (src/rx)
+    // Declarations of the receive subsystem go here.
+
+    // ----- Sending (src/tx)
+    // Declarations of the send subsystem go here.
+
+protected:
+    // The shut-down sequence (src/app/shutdown.cpp).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // Builds every control at its design place (main_window_controls.cpp).
     void CreateControls();
@@ -150,8 +160,10 @@ private:
     void CreateModeBar();
     void CreateMacroPanel();
     void CreateTimers();
-    // Connects the controls' events to their handlers.
+    // Connects the controls' events to their handlers; each subsystem connects its own.
     void ConnectHandlers();
+    void ConnectReceiveHandlers();  // src/rx
+    void ConnectSendHandlers();     // src/tx
     // The start-up sequence (startup.cpp).
     void FormCreate();
 };
