@@ -9,5 +9,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // [history save]
+    // [log file close]
     event->accept();
 }

@@ -63,6 +63,8 @@ void TForm1::FormCreate() {
 
     TimeOutAns->setText(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
 
+    // [history load]
+
     // The port list; an empty system list shows no message while starting.
     state.startupScan = true;
     ScanPorts();
