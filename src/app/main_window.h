@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/app_state.h"
+#include "rx/log_line.h"
 
 class QCheckBox;
 class QComboBox;
@@ -143,7 +144,14 @@ public:
     void BtInfoClick();
 
     // ----- Receive and log (src/rx)
-    // Declarations of the receive subsystem go here.
+    // The entry for one packet: the body, preceded by the time stamp when VisTime is ticked.
+    std::string MakeLogLine(LogDirection direction, const std::string& body);
+    // Appends an entry that passes the filter to the view and hands it to the log file.
+    // Returns false when writing the log file failed (the failure is already reported).
+    bool AddLogLine(const std::string& line);
+    // StaticText3 := "TX: " txTotalBytes " RX: " rxTotalBytes.
+    void ShowByteTotals();
+    void CloseLogFile();
 
     // ----- Sending (src/tx)
     // Declarations of the send subsystem go here.
