@@ -127,6 +127,8 @@ public:
     QTimer* CustomFunctions;
 
     // ----- Serial link (src/serial)
+    // Where the port list is read from; tests point it at a tree of their own.
+    std::string portListRoot = "/sys/class/tty";
     void ScanPorts();
     void BTRescanClick();
     bool OpenPort();
@@ -168,6 +170,8 @@ private:
     void CreateModeBar();
     void CreateMacroPanel();
     void CreateTimers();
+    // Enables or disables the controls that choose the port and its line.
+    void SetPortControlsEnabled(bool enabled);
     // Connects the controls' events to their handlers; each subsystem connects its own.
     void ConnectHandlers();
     void ConnectReceiveHandlers();  // src/rx

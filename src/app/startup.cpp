@@ -1,5 +1,7 @@
 // The start-up sequence, run once when the main window is created, before it is first
 // shown. Nothing here opens the port.
+#include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 

@@ -1,6 +1,7 @@
 #include "platform/text_codec.h"
 
 #include <QStringDecoder>
+#include <QList>
 #include <QStringEncoder>
 
 namespace {

@@ -1,0 +1,81 @@
+// Connection control: the user's connect and disconnect, and the once-a-second check
+// that notices a device gone away, closes the dead port and, with AutoConnect ticked,
+// reopens it as soon as the device is back. The colour of ComPort shows the link.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "app/main_window.h"
+#include "platform/environment.h"
+#include "platform/widget_helpers.h"
+
+namespace {
+
+const QColor kLime(0, 255, 0);
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+
+// How long an automatic reopen waits before the send-on-connect step.
+constexpr int kReopenSettleMs = 2000;
+
+}  // namespace
+
+void TForm1::SetPortControlsEnabled(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{ComPort, BaudRate, BTRescan, ComBits,
+                                                            ComStopBits}) {
+        control->setEnabled(enabled);
+    }
+}
+
+void TForm1::BTConnectClick() {
+    BTConnect->setEnabled(false);
+    if (state.connectRequested == 1) {
+        ClosePort();
+        SetPortControlsEnabled(true);
+        BTConnect->setText(QStringLiteral("Connect"));
+        state.connectRequested = 0;
+        SetBackground(ComPort, WindowColour());
+    } else if (OpenPort()) {
+        SetPortControlsEnabled(false);
+        BTConnect->setText(QStringLiteral("Disconnect"));
+        state.connectRequested = 1;
+        SetBackground(ComPort, kLime);
+        // [send on connect]
+    } else if (!ComPort->currentText().isEmpty()) {
+        Env().MessageBox(
+            this, QStringLiteral(
+                      "Что-то не открывается порт. Программа может работать только с COM1..COM9."));
+    }
+    BTConnect->setEnabled(true);
+}
+
+void TForm1::CheckConnectTimer() {
+    const bool ok = PortProbe();
+    const bool autoConnect = AutoConnect->isChecked();
+    if (!autoConnect && !ok && state.portOpen) {
+        SetBackground(ComPort, kRed);  // the link has just been lost
+    }
+    if (state.connectRequested == 1 && !state.portOpen && !autoConnect) {
+        SetBackground(ComPort, kRed);  // the link stays lost
+    }
+    if (!ok) {
+        ClosePort();
+    }
+    if (!AutoConnect->isChecked()) {
+        return;
+    }
+    if (state.connectRequested != 1) {
+        SetBackground(ComPort, WindowColour());
+        return;
+    }
+    if (ok) {
+        return;
+    }
+    if (OpenPort()) {
+        SetBackground(ComPort, kLime);
+        Env().Wait(kReopenSettleMs);
+        // [send on connect]
+    } else {
+        SetBackground(ComPort, kYellow);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The whole program in a test: a fresh working folder, the recording environment and
+// the windows created as the program creates them. Members are built in this order and
+// torn down in reverse, so the windows never outlive their folder or environment.
+#include <memory>
+
+#include "app/app_windows.h"
+#include "support/recording_environment.h"
+#include "support/temp_dir.h"
+
+struct ProgramUnderTest {
+    TempWorkDir folder;
+    RecordingEnvironment env;
+    std::unique_ptr<AppWindows> windows = std::make_unique<AppWindows>();
+    TForm1& form = windows->Form1;
+
+    // Types the port name into the port bar and presses "Connect".
+    void ConnectTo(const std::string& portName);
+};
