@@ -19,6 +19,18 @@ enum class PortResult {
     Failed,       // any other failure of a system call
 };
 
+struct termios;
+
+// Raw mode on the line: no echo, no line editing, no translation of any byte, no signal
+// characters, no flow control of any kind (neither RTS/CTS nor XON/XOFF), the receiver on,
+// modem status lines ignored, and reads that return at once (VMIN = VTIME = 0).
+void MakeRawLine(termios& attributes);
+
+// Frames the line as settings say: data bits, stop bits, no parity. Baud rates are not
+// touched here. False when the line cannot be framed so: data bits outside 5..8, one and
+// a half stop bits with other than 5 data bits, an unknown stop-bit value, or parity.
+bool FrameLine(termios& attributes, const LineSettings& settings);
+
 class SerialPort {
 public:
     SerialPort() = default;

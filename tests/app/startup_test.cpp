@@ -1,0 +1,77 @@
+// The state of the main window right after start-up.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/edit_field.h"
+#include "platform/static_text.h"
+#include "platform/widget_helpers.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+class StartUp : public ::testing::Test {
+protected:
+    ProgramUnderTest program;
+    TForm1& form = program.form;
+};
+
+TEST_F(StartUp, OpensWithTheDesignValuesAndThePortClosed) {
+    EXPECT_EQ(form.BaudRate->currentText(), QStringLiteral("1200"));
+    EXPECT_EQ(SelectedItem(form.BaudRate), 0);
+    EXPECT_EQ(form.ComBits->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(form.ComStopBits->currentText(), QStringLiteral("1"));
+    EXPECT_TRUE(form.RBASCII->isChecked());
+    EXPECT_TRUE(form.RBManual->isChecked());
+    EXPECT_TRUE(form.RBName->isChecked());
+    EXPECT_EQ(form.AddStrCmd->text(), QStringLiteral("$0D"));
+    EXPECT_EQ(form.PeriodTX->text(), QStringLiteral("1000"));
+    EXPECT_EQ(form.TimeOutAns->text(), QStringLiteral("TimeRX: 0"));
+    EXPECT_EQ(form.SriftText->text(), QStringLiteral("8"));
+    EXPECT_FALSE(form.AutoConnect->isChecked());
+    EXPECT_FALSE(form.SendAsReconn->isChecked());
+    EXPECT_FALSE(form.VisTime->isChecked());
+
+    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.portHandle.IsOpen());
+    EXPECT_EQ(form.state.connectRequested, 0);
+    EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
+    EXPECT_EQ(form.focusWidget(), form.BTConnect);
+    EXPECT_NE(form.ComPort->currentText(), QStringLiteral("ComPort"));
+    EXPECT_TRUE(form.MainWindow->toPlainText().isEmpty());
+}
+
+TEST_F(StartUp, StatisticsStartEmpty) {
+    EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 0"));
+    EXPECT_EQ(form.LRead->text(), QStringLiteral("Read: 0"));
+    EXPECT_EQ(form.MinTimeWait->text(), QStringLiteral("MIN_T_W:  NA"));
+    EXPECT_EQ(form.MaxTimeWait->text(), QStringLiteral("MAX_T_W: NA"));
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0, RX: 0"));
+    const AppState& s = form.state;
+    EXPECT_EQ(s.minReadGap, 2147483647);
+    EXPECT_EQ(s.maxReadGap, 0);
+    EXPECT_EQ(s.sendCount + s.readCount + s.rxCount + s.rxTotalBytes + s.txTotalBytes, 0);
+    EXPECT_FALSE(s.rxBusy || s.sendBusy || s.fileMode || s.logFileOpen || s.logToFile);
+    EXPECT_EQ(s.currentList, 1);
+    EXPECT_EQ(s.logFontSize, 8);
+}
+
+TEST_F(StartUp, ArrowLabelsShowADownwardArrow) {
+    for (const StaticText* arrow : {form.Str1, form.Str2}) {
+        EXPECT_EQ(arrow->text(), QString(QChar(0x2193)));
+        EXPECT_TRUE(arrow->font().bold());
+    }
+}
+
+TEST_F(StartUp, FieldsTakeTheWindowBackground) {
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             form.FiltrLog, form.MainWindow, form.MainStrCmd, form.AddStrCmd, form.CBLists}) {
+        EXPECT_EQ(Background(w), ButtonFaceColour()) << w->objectName().toStdString();
+    }
+}
+
+}  // namespace
