@@ -4,7 +4,7 @@
 set -euo pipefail
 
 QUILLON_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+    googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2)
 
 EnsurePackages() {
     local missing=()

@@ -1,6 +1,7 @@
 #include "app/app_windows.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 #include "platform/widget_helpers.h"
 
@@ -12,8 +13,12 @@ AppWindows::AppWindows() {
 void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral("1.09"));
-    // The design font: the desktop's sans-serif at 11 pixels (8 points at 96 dpi).
-    QFont font(QStringLiteral("Sans Serif"));
+    // The design font: 11 pixels high (8 points at 96 dpi). The window's places and sizes
+    // were laid out for a narrow sans-serif; Liberation Sans has the metrics of Arial,
+    // close to it, so captions fit their controls. Without it, the desktop's sans-serif.
+    QFont font = QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))
+                     ? QFont(QStringLiteral("Liberation Sans"))
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(PointsToPixels(8));
     QApplication::setFont(font);
 }

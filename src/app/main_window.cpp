@@ -21,8 +21,8 @@ void TForm1::ConnectHandlers() {
     connect(BTRescan, &QPushButton::clicked, this, &TForm1::BTRescanClick);
     connect(BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(CheckConnect, &QTimer::timeout, this, &TForm1::CheckConnectTimer);
-    // [receive handlers]
-    // [send handlers]
+    ConnectReceiveHandlers();
+    ConnectSendHandlers();
 }
 
 void TForm1::BtInfoClick() {

@@ -139,8 +139,6 @@ public:
     bool PortProbe();
     void BTConnectClick();
     void CheckConnectTimer();
-    // The send-on-connect step; runs after each successful connection.
-    void CheckSendDataAftConnect();
 
     // ----- About window (src/app)
     void BtInfoClick();
@@ -155,8 +153,69 @@ public:
     void ShowByteTotals();
     void CloseLogFile();
 
+    // The receive tick of RxTimer: reads what waits into rxBuffer and completes packets.
+    void RxTimerTimer();
+    // Reads at most count waiting bytes, bounded by the free space of rxBuffer.
+    void ReadComInBufRx(uint32_t count);
+    // Completes the buffered packet: renders, stamps and logs it. False when logging it
+    // failed (already reported); the tick then ends there.
+    bool ReadBufRxInLog(bool force);
+    // The port operations call this after every open and close of the port, so the
+    // receive timer watches the current device while it rests.
+    void RxPortChanged();
+    // HEX unless RBASCII is selected.
+    DataMode ReceiveDataMode() const;
+    void TimeOutRxClick(bool up);
+    void BTClrStatClick();
+
+    // The size limit of the log view, run by the housekeeping tick.
+    void TrimLog();
+    // Draws the entries gathered since the last batch and writes the log file's buffer.
+    void FlushLogView();
+    void BTLogClick();
+    void StartStopClick();
+    void FiltrLogClick();
+    void FiltrLogExit();
+
+    void StartLogClick();
+    // Writes the entry to the log file while recording; false when the write failed.
+    bool WriteLogFileLine(const std::string& line);
+
+    // The receive side's own state (src/rx/receive_state.h), a child of this window.
+    struct ReceiveState;
+    ReceiveState* rx = nullptr;
+
     // ----- Sending (src/tx)
-    // Declarations of the send subsystem go here.
+    // Sends one command (Windows-1251 bytes) with the current tail: records it, logs the
+    // sent entry, writes the packet and counts the send. With the port closed it shows
+    // the open-the-port window instead; a request during a send is dropped.
+    void SendPortData(const std::string& command);
+    void ButtonSendClick();
+    // Key handlers of the edit fields return true when they consume the key.
+    bool MainStrCmdKeyPress(QKeyEvent& event);
+    void MainStrCmdKeyUp(QKeyEvent& event);
+    // The text of AddStrCmd with its checksum templates expanded for the command.
+    std::string ConvAddStr(const std::string& command);
+    void RBASCIIClick();
+    void RBHEXClick();
+    bool AddStrCmdKeyPress(QKeyEvent& event);
+    void AddStrCmdKeyUp(QKeyEvent& event);
+    void Str2Click();
+    bool LBTailKeyPress(QKeyEvent& event);
+    void LBTailExit();
+    // The history: its drop-down list, and the start-up and shut-down steps of its file.
+    void ReadOldCmd();
+    void OpenHistoryDropDown();
+    void Str1Click();
+    bool FastOldCmdKeyPress(QKeyEvent& event);
+    void FastOldCmdKeyUp(QKeyEvent& event);
+    void FastOldCmdExit();
+    // Both report a file error themselves and then return false.
+    bool LoadHistory();
+    bool SaveHistory();
+    // The send side's own state (src/tx/send_state.h), a child of this window.
+    struct SendState;
+    SendState* tx = nullptr;
 
 protected:
     // The shut-down sequence (src/app/shutdown.cpp).

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,6 +122,8 @@ void TForm1::CreatePortBar() {
     ComPort = MakeCombo(Panel1, "ComPort", 128, 0, 61, 21, {}, -1);
     ComPort->setEditText(QStringLiteral("ComPort"));
     ComPort->setToolTip(QStringLiteral("Port"));
+    // Device paths are longer than the field: the list opens wide enough to show them.
+    ComPort->view()->setMinimumWidth(160);
     BaudRate = MakeCombo(Panel1, "BaudRate", 188, 0, 61, 21,
                          {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}, 0);
     BaudRate->setToolTip(QStringLiteral("BaudRate"));
@@ -199,9 +202,9 @@ void TForm1::CreateModeBar() {
     BTClrStat = MakeButton<QPushButton>(PStats, "BTClrStat", 228, 12, 35, 21, "0");
     SetFont(BTClrStat, 10, true);
     BTClrStat->setToolTip(QStringLiteral("Обнулить статистику"));
-    // The labels grow with their texts, as auto-sized labels do.
-    for (StaticText* label : {LSend, LRead, MinTimeWait, MaxTimeWait}) {
-        label->setMinimumWidth(label->width());
+    // Labels (unlike static texts) grow with their captions.
+    for (StaticText* label : {LSend, LRead, MinTimeWait, MaxTimeWait, Label1}) {
+        label->SetAutoSize(true);
     }
 }
 

@@ -9,7 +9,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // [history save]
-    // [log file close]
+    // The history, written back only if its file still exists; on a file error the
+    // window stays open.
+    if (!SaveHistory()) {
+        event->ignore();
+        return;
+    }
+    CloseLogFile();
     event->accept();
 }

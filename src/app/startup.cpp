@@ -65,7 +65,10 @@ void TForm1::FormCreate() {
 
     TimeOutAns->setText(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
 
-    // [history load]
+    // The history of sent commands; a file error ends the start-up here.
+    if (!LoadHistory()) {
+        return;
+    }
 
     // The port list; an empty system list shows no message while starting.
     state.startupScan = true;

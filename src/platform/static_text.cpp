@@ -12,6 +12,22 @@ void StaticText::SetSunken(bool sunken) {
     setLineWidth(1);
 }
 
+void StaticText::SetAutoSize(bool on) {
+    autoSize = on;
+    FitWidth();
+}
+
+void StaticText::setText(const QString& text) {
+    QLabel::setText(text);
+    FitWidth();
+}
+
+void StaticText::FitWidth() {
+    if (autoSize) {
+        resize(sizeHint().width(), height());
+    }
+}
+
 void StaticText::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

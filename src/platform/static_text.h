@@ -10,6 +10,10 @@ public:
 
     // A sunken static text has a thin sunken frame around its caption.
     void SetSunken(bool sunken);
+    // An auto-sized label grows and shrinks in width with its caption, from its left edge.
+    void SetAutoSize(bool on);
+    // Sets the caption; hides QLabel::setText so that auto-sizing follows every change.
+    void setText(const QString& text);
 
 signals:
     void Clicked();
@@ -18,4 +22,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void FitWidth();
+    bool autoSize = false;
 };

@@ -4,10 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
@@ -96,6 +98,12 @@ const ControlRow kControls[] = {
     {"SecondWindow", "Form1", {4, 28, 937, 373}, nullptr, false, ""},
 };
 
+// The labels among the controls: their width follows the caption.
+bool AutoSized(const char* name) {
+    static const QStringList labels = {"LSend", "LRead", "MinTimeWait", "MaxTimeWait", "Label1"};
+    return labels.contains(QString::fromLatin1(name));
+}
+
 QString Caption(const QWidget* widget) {
     if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
         return combo->currentText();
@@ -125,12 +133,34 @@ TEST_F(MainWindowLayout, EveryControlSitsAtItsDesignPlaceWithItsTexts) {
         ASSERT_NE(widget, nullptr);
         ASSERT_NE(widget->parentWidget(), nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(row.container));
-        EXPECT_EQ(widget->geometry(), row.place);
+        if (AutoSized(row.name)) {
+            // A label grows with its caption from its design place, so it is never cut.
+            EXPECT_EQ(widget->pos(), row.place.topLeft());
+            EXPECT_EQ(widget->height(), row.place.height());
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+        } else {
+            EXPECT_EQ(widget->geometry(), row.place);
+        }
         EXPECT_EQ(!widget->isHidden(), row.visible);
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(row.tooltip));
         if (row.caption != nullptr) {
             EXPECT_EQ(Caption(widget), QString::fromUtf8(row.caption));
         }
+    }
+}
+
+TEST_F(MainWindowLayout, CaptionsFitTheirControls) {
+    const auto buttons = form.findChildren<QAbstractButton*>();
+    ASSERT_GT(buttons.size(), 60);
+    for (const QAbstractButton* button : buttons) {
+        if (button->text().isEmpty() || qobject_cast<const QToolButton*>(button) != nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(button->objectName().toStdString());
+        // Check boxes and radio buttons give about 17 pixels to their indicator.
+        const bool indicator = qobject_cast<const QPushButton*>(button) == nullptr;
+        const int room = button->width() - (indicator ? 17 : 4);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room);
     }
 }
 

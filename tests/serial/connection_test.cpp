@@ -161,8 +161,10 @@ struct LineRow {
     QString stopBits;
     bool opens;
     uint32_t expectedBaud;
-    tcflag_t expectedSize;
+    uint8_t expectedDataBits;
     bool expectedTwoStop;
+
+    friend void PrintTo(const LineRow& row, std::ostream* out) { *out << row.what; }
 };
 
 class LineSettingsReachTheDevice : public Connection,
@@ -183,7 +185,9 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
     }
     const termios line = device.Termios();
     EXPECT_EQ(device.BaudRate(), row.expectedBaud);
-    EXPECT_EQ(line.c_cflag & CSIZE, row.expectedSize);
+    // A pseudo-terminal always reports 8 data bits, whatever it was given; the size the
+    // program asked for is checked on the settings it applied.
+    EXPECT_EQ(form.state.lineSettings.byteSize, row.expectedDataBits);
     EXPECT_EQ((line.c_cflag & CSTOPB) != 0, row.expectedTwoStop);
     EXPECT_EQ(line.c_cflag & PARENB, 0u);
 }
@@ -191,12 +195,12 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
 INSTANTIATE_TEST_SUITE_P(
     PortBar, LineSettingsReachTheDevice,
     ::testing::Values(
-        LineRow{"OneStopBit", "9600", "8", "1", true, 9600, CS8, false},
-        LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, CS8, true},
-        LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, CS5, true},
+        LineRow{"OneStopBit", "9600", "8", "1", true, 9600, 8, false},
+        LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, 8, true},
+        LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, 5, true},
         LineRow{"OneAndHalfWithEightBitsRefused", "1200", "8", "1,5", false, 0, 0, false},
-        LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, CS8, false},
-        LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, CS7, false},
+        LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, 8, false},
+        LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, 7, false},
         LineRow{"RateThatIsNoNumber", "fast", "8", "1", false, 0, 0, false},
         LineRow{"DataBitsOutOfRange", "9600", "9", "1", false, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.what); });
