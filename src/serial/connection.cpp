@@ -40,7 +40,7 @@ void TForm1::BTConnectClick() {
         BTConnect->setText(QStringLiteral("Disconnect"));
         state.connectRequested = 1;
         SetBackground(ComPort, kLime);
-        // [send on connect]
+        // The send-on-connect step (with SendAsReconn ticked) comes in here.
     } else if (!ComPort->currentText().isEmpty()) {
         Env().MessageBox(
             this, QStringLiteral(
@@ -74,7 +74,7 @@ void TForm1::CheckConnectTimer() {
     if (OpenPort()) {
         SetBackground(ComPort, kLime);
         Env().Wait(kReopenSettleMs);
-        // [send on connect]
+        // The send-on-connect step (with SendAsReconn ticked) comes in here.
     } else {
         SetBackground(ComPort, kYellow);
     }
