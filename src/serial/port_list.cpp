@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Compares names so that runs of digits count as numbers: ttyUSB2 before ttyUSB10.
 // Equal numbers written with different leading zeros fall back to plain order, so the
@@ -112,8 +114,8 @@ std::string DevicePathForName(const std::string& name) {
         return name;
     }
     // COMn, any case, with n written in digits only: the n-th legacy serial port.
-    if (name.size() > 3 && (name[0] == 'C' || name[0] == 'c') && (name[1] == 'O' || name[1] == 'o') &&
-        (name[2] == 'M' || name[2] == 'm')) {
+    if (name.size() > 3 && (name[0] == 'C' || name[0] == 'c') &&
+        (name[1] == 'O' || name[1] == 'o') && (name[2] == 'M' || name[2] == 'm')) {
         const std::string_view digits = std::string_view(name).substr(3);
         if (std::all_of(digits.begin(), digits.end(), IsDigit)) {
             if (const std::optional<uint32_t> number = ParsePositiveNumber(digits)) {

@@ -1,0 +1,356 @@
+// The serial device on termios. What each operation asks of the kernel:
+//
+//   Open       stat (character device only), open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
+//              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcsetattr (raw), TIOCMBIC (DTR, RTS)
+//   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
+//              through termios2 (custom_baud.cpp). Never flushes: it is also the probe.
+//   Discard    tcflush(TCIOFLUSH): drops unsent output and unread input
+//   Write      write + poll(POLLOUT) until all bytes are taken, then TIOCOUTQ until the
+//              output queue is empty; bounded in time as a whole
+//   QueuedInput FIONREAD
+//   Read       read, never waits (O_NONBLOCK, VMIN = VTIME = 0)
+//   Close      TIOCNXCL, flock(LOCK_UN), close
+//
+// Discard is not drain: tcflush throws bytes away, tcdrain would wait for them. The wait
+// after a write is done by hand (TIOCOUTQ) because tcdrain cannot be bounded.
+#include "serial/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include "serial/custom_baud.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The one place where a failing system call becomes a result.
+PortResult ResultForErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case ENOTDIR:
+            return PortResult::NotFound;
+        case ENOTTY:
+            return PortResult::NotTerminal;
+        case EBUSY:
+        case EWOULDBLOCK:
+            return PortResult::Busy;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return PortResult::Denied;
+        case EINVAL:  // a value handed to the device was refused
+            return PortResult::BadSettings;
+        case EIO:  // hung up: unplugged, or the other end of an emulated port closed
+            return PortResult::Gone;
+        default:
+            return PortResult::Failed;
+    }
+}
+
+struct StandardRate {
+    uint32_t baud;
+    speed_t code;
+};
+
+constexpr std::array<StandardRate, 30> kStandardRates{{
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000},
+}};
+
+std::optional<speed_t> StandardSpeed(uint32_t baud) {
+    for (const StandardRate& rate : kStandardRates) {
+        if (rate.baud == baud) {
+            return rate.code;
+        }
+    }
+    return std::nullopt;
+}
+
+// How long bytes take on the line at baud, with 10 bits per byte (start, 8 data, stop).
+std::chrono::milliseconds LineTime(uint64_t bytes, uint32_t baud) {
+    if (baud == 0) {
+        return std::chrono::milliseconds(0);
+    }
+    return std::chrono::milliseconds(bytes * 10 * 1000 / baud);
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1000 * 1000));
+}
+
+}  // namespace
+
+void MakeRawLine(termios& attributes) {
+    ::cfmakeraw(&attributes);
+    attributes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    attributes.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS | PARENB | PARODD | CMSPAR);
+    attributes.c_cflag |= CLOCAL | CREAD;
+    attributes.c_cc[VMIN] = 0;
+    attributes.c_cc[VTIME] = 0;
+}
+
+bool FrameLine(termios& attributes, const LineSettings& settings) {
+    tcflag_t size = 0;
+    switch (settings.byteSize) {
+        case 5:
+            size = CS5;
+            break;
+        case 6:
+            size = CS6;
+            break;
+        case 7:
+            size = CS7;
+            break;
+        case 8:
+            size = CS8;
+            break;
+        default:
+            return false;
+    }
+    if (settings.parity != 0) {
+        return false;
+    }
+    bool twoStopBits = false;
+    switch (settings.stopBits) {
+        case OneStopBit:
+            break;
+        case TwoStopBits:
+            twoStopBits = true;
+            break;
+        case OneAndHalfStopBits:
+            // A UART sends one and a half stop bits when asked for two with 5 data bits;
+            // with more data bits there is no such setting, and the line is refused.
+            if (settings.byteSize != 5) {
+                return false;
+            }
+            twoStopBits = true;
+            break;
+        default:
+            return false;
+    }
+    attributes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR);
+    attributes.c_cflag |= size;
+    if (twoStopBits) {
+        attributes.c_cflag |= CSTOPB;
+    }
+    return true;
+}
+
+SerialPort::~SerialPort() {
+    Close();
+}
+
+SerialPort::SerialPort(SerialPort&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), lastErrno(other.lastErrno) {}
+
+SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd = std::exchange(other.fd, -1);
+        lastErrno = other.lastErrno;
+    }
+    return *this;
+}
+
+PortResult SerialPort::Fail(int error) {
+    lastErrno = error;
+    return ResultForErrno(error);
+}
+
+PortResult SerialPort::Open(const std::string& devicePath) {
+    Close();
+    // Only a character device is opened at all, so a mistyped path naming a file can
+    // never be touched. Should the path change between this check and the open, the
+    // open still neither creates nor truncates, and isatty below refuses what it got.
+    struct stat info {};
+    if (::stat(devicePath.c_str(), &info) != 0) {
+        return Fail(errno);
+    }
+    if (!S_ISCHR(info.st_mode)) {
+        return Fail(ENOTTY);
+    }
+    const int opened = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) {
+        return Fail(errno);
+    }
+    fd = opened;
+    PortResult result = PortResult::Ok;
+    termios attributes{};
+    if (!::isatty(fd)) {
+        result = Fail(ENOTTY);
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // The lock is what keeps other programs out: TIOCEXCL does not stop root.
+        result = Fail(errno);
+    } else if (::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &attributes) != 0) {
+        result = Fail(errno);
+    } else {
+        MakeRawLine(attributes);
+        if (::tcsetattr(fd, TCSANOW, &attributes) != 0) {
+            result = Fail(errno);
+        }
+    }
+    if (result == PortResult::Ok) {
+        // Linux raises DTR and RTS on open; they stay unasserted here. Pseudo-terminals
+        // have no modem lines and answer ENOTTY or EINVAL, which is no failure.
+        int lines = TIOCM_DTR | TIOCM_RTS;
+        if (::ioctl(fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
+            result = Fail(errno);
+        }
+    }
+    if (result != PortResult::Ok) {
+        const int error = lastErrno;
+        Close();
+        lastErrno = error;
+        return result;
+    }
+    lastErrno = 0;
+    return PortResult::Ok;
+}
+
+PortResult SerialPort::Apply(const LineSettings& settings) {
+    if (fd < 0) {
+        return Fail(EBADF);
+    }
+    termios attributes{};
+    if (::tcgetattr(fd, &attributes) != 0) {
+        return Fail(errno);
+    }
+    MakeRawLine(attributes);
+    if (settings.baudRate == 0 || !FrameLine(attributes, settings)) {
+        return Fail(EINVAL);
+    }
+    const std::optional<speed_t> standard = StandardSpeed(settings.baudRate);
+    if (standard) {
+        // Clears a custom rate left by termios2, input speed field included.
+        attributes.c_cflag &= ~static_cast<tcflag_t>(CIBAUD);
+        if (::cfsetispeed(&attributes, *standard) != 0 ||
+            ::cfsetospeed(&attributes, *standard) != 0) {
+            return Fail(EINVAL);
+        }
+    }
+    // Without a standard code the speed bits stay as they are here (a custom rate set
+    // before stays in force), and termios2 sets the rate just after.
+    if (::tcsetattr(fd, TCSANOW, &attributes) != 0) {
+        return Fail(errno);
+    }
+    if (!standard && !SetCustomBaud(fd, settings.baudRate)) {
+        return Fail(errno);
+    }
+    return PortResult::Ok;
+}
+
+void SerialPort::Discard() {
+    if (fd >= 0 && ::tcflush(fd, TCIOFLUSH) != 0) {
+        lastErrno = errno;
+    }
+}
+
+PortResult SerialPort::Write(const char* data, size_t size, uint32_t baudRate) {
+    if (fd < 0) {
+        return Fail(EBADF);
+    }
+    // A device that stops taking bytes must not hold the window for long: the whole
+    // write, drain included, ends by this deadline.
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::seconds(1) + 2 * LineTime(size, baudRate);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, size - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN) {
+            return Fail(errno);
+        }
+        const int left = MillisecondsLeft(deadline);
+        if (left <= 0) {
+            return Fail(ETIMEDOUT);
+        }
+        pollfd waiting{fd, POLLOUT, 0};
+        const int ready = ::poll(&waiting, 1, left);
+        if (ready < 0 && errno != EINTR) {
+            return Fail(errno);
+        }
+        if (ready > 0 && (waiting.revents & POLLOUT) == 0) {
+            // Hung up or in error: there will be no room again.
+            return Fail(EIO);
+        }
+    }
+    // All bytes are with the driver; wait until it has sent them, looking again after
+    // about the time the bytes still queued take on the line.
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
+            return Fail(errno);
+        }
+        if (queued <= 0) {
+            return PortResult::Ok;
+        }
+        const int left = MillisecondsLeft(deadline);
+        if (left <= 0) {
+            return Fail(ETIMEDOUT);
+        }
+        const auto lineTime = static_cast<int>(
+            std::min<long long>(LineTime(static_cast<uint64_t>(queued), baudRate).count(), left));
+        ::poll(nullptr, 0, std::clamp(lineTime, 1, std::min(left, 100)));
+    }
+}
+
+int SerialPort::QueuedInput() const {
+    int waiting = 0;
+    if (fd < 0 || ::ioctl(fd, FIONREAD, &waiting) != 0) {
+        return -1;
+    }
+    return waiting;
+}
+
+int SerialPort::Read(char* buffer, int size) {
+    if (fd < 0 || size <= 0) {
+        return 0;
+    }
+    const ssize_t got = ::read(fd, buffer, static_cast<size_t>(size));
+    if (got < 0) {
+        lastErrno = errno;
+        return 0;
+    }
+    return static_cast<int>(got);
+}
+
+void SerialPort::Close() {
+    if (fd < 0) {
+        return;
+    }
+    // The exclusive flag belongs to the terminal, not to this descriptor: it would
+    // outlive the close wherever something else keeps the terminal open.
+    ::ioctl(fd, TIOCNXCL);
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    fd = -1;
+}

@@ -32,7 +32,7 @@ void MakeRawLine(termios& attributes);
 bool FrameLine(termios& attributes, const LineSettings& settings);
 
 class SerialPort {
-public:
+  public:
     SerialPort() = default;
     ~SerialPort();
     SerialPort(SerialPort&& other) noexcept;
@@ -42,14 +42,20 @@ public:
 
     // Opens an existing terminal device for reading and writing, exclusively, in raw
     // mode with no flow control, VMIN = VTIME = 0, and clears DTR and RTS. Closes
-    // whatever this object held before.
+    // whatever this object held before. A path that is no character device is refused
+    // (NotTerminal) without being opened; a port locked by another program is Busy.
+    // On failure nothing stays open.
     PortResult Open(const std::string& devicePath);
-    // Applies the line settings; also the probe that notices a device gone away.
+    // Applies the line settings; also the probe that notices a device gone away (Gone),
+    // so it neither flushes nor waits. BadSettings for what no line can be set to (baud
+    // rate 0, data bits outside 5..8, one and a half stop bits without 5 data bits),
+    // leaving the line as it was; Failed on a closed port.
     PortResult Apply(const LineSettings& settings);
     // Discards everything waiting in both directions (tcflush), unsent and unread.
     void Discard();
     // Writes all bytes, then waits until the device has sent them; the wait is bounded
-    // by about a second plus twice the time the bytes take at baudRate.
+    // by about a second plus twice the time the bytes take at baudRate (a second alone
+    // when baudRate is 0). Failed with LastErrno() ETIMEDOUT when the bound is reached.
     PortResult Write(const char* data, size_t size, uint32_t baudRate);
     // The number of received bytes waiting, or -1 when the query fails.
     int QueuedInput() const;
@@ -62,7 +68,7 @@ public:
     // errno of the last failing call, for messages.
     int LastErrno() const { return lastErrno; }
 
-private:
+  private:
     PortResult Fail(int error);
     int fd = -1;
     int lastErrno = 0;

@@ -1,0 +1,108 @@
+// Listing the serial ports from a sysfs tree, and mapping port names to devices.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "serial/port_list.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NameRow {
+    const char* name;
+    std::string portName;
+    std::string expected;
+};
+
+class DevicePathForNameRows : public ::testing::TestWithParam<NameRow> {};
+
+TEST_P(DevicePathForNameRows, MapsTheName) {
+    EXPECT_EQ(DevicePathForName(GetParam().portName), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortList, DevicePathForNameRows,
+    ::testing::Values(NameRow{"Com1IsTheFirstLegacyPort", "COM1", "/dev/ttyS0"},
+                      NameRow{"Com3", "COM3", "/dev/ttyS2"},
+                      NameRow{"LowerCase", "com3", "/dev/ttyS2"},
+                      NameRow{"MixedCaseTwoDigits", "Com12", "/dev/ttyS11"},
+                      NameRow{"LeadingZero", "COM03", "/dev/ttyS2"},
+                      NameRow{"Com0IsJustAName", "COM0", "/dev/COM0"},
+                      NameRow{"ComWithoutNumber", "COM", "/dev/COM"},
+                      NameRow{"ComWithLetters", "COMx", "/dev/COMx"},
+                      NameRow{"ComWithBlank", "COM 3", "/dev/COM 3"},
+                      NameRow{"ComNegative", "COM-1", "/dev/COM-1"},
+                      NameRow{"ComNumberTooLarge", "COM99999999999", "/dev/COM99999999999"},
+                      NameRow{"ComWithSuffix", "COM3a", "/dev/COM3a"},
+                      NameRow{"DeviceName", "ttyUSB0", "/dev/ttyUSB0"},
+                      NameRow{"AbsolutePathUnchanged", "/x/y", "/x/y"},
+                      NameRow{"RelativePathUnchanged", "./ttyFAKE0", "./ttyFAKE0"},
+                      NameRow{"EmptyStaysEmpty", "", ""}),
+    [](const ::testing::TestParamInfo<NameRow>& info) { return std::string(info.param.name); });
+
+// A /sys/class/tty look-alike in a temporary folder.
+class FakeSysfs : public ::testing::Test {
+  protected:
+    TempWorkDir folder;
+    const std::string root = folder.File("tty");
+
+    // A tty entry; withDevice gives it a "device" entry (a link, as sysfs has, or a
+    // folder); uartType, when not empty, is written to its "type" file.
+    void AddEntry(const std::string& name, bool withDevice, const std::string& uartType = "",
+                  bool deviceAsFolder = false) {
+        const fs::path entry = fs::path(root) / name;
+        fs::create_directories(entry);
+        if (withDevice) {
+            if (deviceAsFolder) {
+                fs::create_directory(entry / "device");
+            } else {
+                // Dangling on purpose: the link itself is what counts.
+                fs::create_symlink("../../devices/" + name, entry / "device");
+            }
+        }
+        if (!uartType.empty()) {
+            WriteFileBytes((entry / "type").string(), uartType);
+        }
+    }
+};
+
+TEST_F(FakeSysfs, ListsDevicesInNaturalOrderAndLeavesOutTheRest) {
+    AddEntry("ttyUSB10", true);
+    AddEntry("ttyUSB2", true, "", true);
+    AddEntry("ttyS10", true, "4\n");
+    AddEntry("ttyS9", true, "4\n");
+    AddEntry("ttyS0", true, "4\n");
+    AddEntry("ttyS1", true, "0\n");  // no UART behind it
+    AddEntry("ttyS2", true);         // no type file: kept
+    AddEntry("ttyACM0", true);
+    AddEntry("tty0", false);
+    AddEntry("console", false);
+    AddEntry("ptmx", false);
+
+    EXPECT_EQ(ListSerialPorts(root, "/dev"),
+              (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS9",
+                                        "/dev/ttyS10", "/dev/ttyUSB2", "/dev/ttyUSB10"}));
+}
+
+TEST_F(FakeSysfs, TypeZeroLeavesOutOnlyLegacyPorts) {
+    AddEntry("ttyUSB0", true, "0\n");
+    AddEntry("ttyS3", true, "0\n");
+    EXPECT_EQ(ListSerialPorts(root, "/devroot"), std::vector<std::string>{"/devroot/ttyUSB0"});
+}
+
+TEST_F(FakeSysfs, EmptyRootGivesNoPorts) {
+    fs::create_directories(root);
+    EXPECT_TRUE(ListSerialPorts(root, "/dev").empty());
+}
+
+TEST_F(FakeSysfs, MissingOrUnreadableRootGivesNoPorts) {
+    EXPECT_TRUE(ListSerialPorts(folder.File("absent"), "/dev").empty());
+    WriteFileBytes(folder.File("plainfile"), "x");
+    EXPECT_TRUE(ListSerialPorts(folder.File("plainfile"), "/dev").empty());
+}
+
+}  // namespace

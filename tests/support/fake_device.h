@@ -1,0 +1,90 @@
+#pragma once
+// A pseudo-terminal behind a symbolic link, standing in for a serial device. The program
+// opens the link as it would open /dev/ttyUSB0; the test plays the device on the master
+// end: it records what the program wrote, answers, unplugs and plugs back, and can have
+// another process hold the port.
+//
+// What a pseudo-terminal shows of the line: the baud rate (any rate, custom ones
+// included), the stop bits and the raw-mode flags reach the device as the program set
+// them. The kernel forces 8 data bits and no parity on every pseudo-terminal, so the
+// data-bit count the program asks for cannot be seen here.
+//
+// Bytes the program writes reach the master's own buffer a moment later, moved by the
+// kernel in the background, and that buffer holds about 4 KB. Until they are there (or
+// read by Written/WaitForWritten), a purge by the program (SerialPort::Discard, done
+// before every send) drops them, as a real line drops bytes not yet sent. A test that
+// sends several times and checks all of it should wait for each send's bytes.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class FakeDevice {
+  public:
+    // Opens a pseudo-terminal and points linkPath at it (replacing whatever the link
+    // pointed at). Throws std::runtime_error on failure.
+    explicit FakeDevice(std::string linkPath);
+    // Closes everything, removes the link and ends a holder process.
+    ~FakeDevice();
+    FakeDevice(const FakeDevice&) = delete;
+    FakeDevice& operator=(const FakeDevice&) = delete;
+
+    // The link path: what the program opens.
+    const std::string& Path() const { return linkPath; }
+
+    // All bytes the program wrote since the last ClearWritten; reads what is waiting on
+    // the master without blocking.
+    std::string Written();
+    // Waits until at least count bytes have been recorded since the last ClearWritten,
+    // or timeoutMs has passed. Qt events are processed meanwhile (when a Qt application
+    // exists), so the program's timers go on running, as with QTest::qWaitFor.
+    bool WaitForWritten(size_t count, int timeoutMs = 5000);
+    void ClearWritten();
+
+    // The device sends these bytes to the program. Throws when unplugged.
+    void Answer(const std::string& bytes);
+
+    // Closes the master and this object's own slave descriptor: the program's
+    // descriptor is hung up (reads give nothing, Apply fails with EIO). The link then
+    // points at a name that never exists, as a device node vanishes when an adapter is
+    // pulled; this also keeps the link from reaching another pseudo-terminal that gets
+    // the freed number.
+    void Unplug();
+    // A new pseudo-terminal behind the same link; the link is replaced atomically
+    // (a link to the new name under a temporary name, then renamed over it). Unplugs
+    // first when still plugged.
+    void PlugBack();
+    bool IsPlugged() const { return master >= 0; }
+
+    // The line settings as the program left them: termios requests on the master act on
+    // the slave, so this works whatever mode the program set. Throws when unplugged.
+    struct termios Termios() const;
+    // The output speed in baud, custom rates included (termios2). Throws when unplugged.
+    uint32_t BaudRate() const;
+
+    // A child process opens the link and takes flock(LOCK_EX), as another program
+    // holding the port would; returns once it holds the lock. Throws if it cannot.
+    void HoldByOtherProcess();
+    // Ends that process and waits for it; nothing when none holds the port.
+    void ReleaseOtherProcess();
+
+  private:
+    void OpenPseudoTerminal();
+    void PointLinkAt(const std::string& target);
+    void CloseEnds();
+    void Drain();
+
+    std::string linkPath;
+    int master = -1;
+    // Kept open while plugged, so the terminal lives on when the program closes its
+    // descriptor: the master then never reads EIO between two opens by the program,
+    // and the settings the program left stay readable.
+    int slave = -1;
+    std::string written;
+    unsigned plugCount = 0;
+
+    pid_t holder = -1;
+    int holderControl = -1;  // write end; closing it tells the holder to exit
+};
