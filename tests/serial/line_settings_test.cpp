@@ -10,6 +10,7 @@ namespace {
 
 struct NumberRow {
     const char* name;
+    friend void PrintTo(const NumberRow& row, std::ostream* out) { *out << row.name; }
     std::string text;
     std::optional<uint32_t> expected;
 };

@@ -14,6 +14,7 @@ namespace {
 
 struct NameRow {
     const char* name;
+    friend void PrintTo(const NameRow& row, std::ostream* out) { *out << row.name; }
     std::string portName;
     std::string expected;
 };

@@ -154,6 +154,7 @@ TEST(ClosedPort, RefusesEveryOperationQuietly) {
 
 struct RefusedPathRow {
     const char* name;
+    friend void PrintTo(const RefusedPathRow& row, std::ostream* out) { *out << row.name; }
     // Makes the path in the folder and returns it.
     std::function<std::string(TempWorkDir&)> make;
     PortResult expected;

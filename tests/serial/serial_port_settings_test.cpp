@@ -18,6 +18,7 @@ namespace {
 // counts can only be checked here.
 struct FrameRow {
     const char* name;
+    friend void PrintTo(const FrameRow& row, std::ostream* out) { *out << row.name; }
     uint8_t byteSize;
     uint8_t stopBits;
     bool accepted;
@@ -78,6 +79,7 @@ class DeviceSettings : public ::testing::Test {
 
 struct StopBitRow {
     const char* name;
+    friend void PrintTo(const StopBitRow& row, std::ostream* out) { *out << row.name; }
     LineSettings settings;
     PortResult expected;
     bool twoStopBitsOnDevice;
@@ -122,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BaudRow {
     const char* name;
+    friend void PrintTo(const BaudRow& row, std::ostream* out) { *out << row.name; }
     uint32_t baud;
 };
 
