@@ -4,7 +4,8 @@
 set -euo pipefail
 
 QUILLON_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2)
+    googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
+    fonts-freefont-ttf)
 
 EnsurePackages() {
     local missing=()

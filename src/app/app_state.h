@@ -31,8 +31,8 @@ struct AppState {
     int32_t lastRxActivity = 0;
     std::array<char, kRxBufferSize> rxBuffer{};
     int32_t rxCount = 0;
-    int32_t rxTotalBytes = 0;
-    int32_t txTotalBytes = 0;
+    uint32_t rxTotalBytes = 0;  // byte totals count on past 2^31
+    uint32_t txTotalBytes = 0;
     bool rxBusy = false;
 
     // Sending

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     // Centred on the screen when first shown.
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect frame = form.frameGeometry();
-        form.move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        form.move(screen->availableGeometry().center() -
+                  QPoint(frame.width() / 2, frame.height() / 2));
     }
     form.show();
     return QApplication::exec();

@@ -29,7 +29,7 @@ constexpr int kHelpLineCount = 12;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Builds the controls and runs the start-up sequence.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -217,11 +217,15 @@ public:
     struct SendState;
     SendState* tx = nullptr;
 
-protected:
+    // ----- Help and housekeeping (src/help)
+    // The 10 ms housekeeping tick: the history list's width, the log size limit, the clock.
+    void CustomFunctionsTimer();
+
+  protected:
     // The shut-down sequence (src/app/shutdown.cpp).
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // Builds every control at its design place (main_window_controls.cpp).
     void CreateControls();
     void CreatePortBar();
@@ -229,6 +233,8 @@ private:
     void CreateModeBar();
     void CreateMacroPanel();
     void CreateTimers();
+    // The steps of OpenPort that choose, open and configure the device.
+    bool OpenPortDevice();
     // Enables or disables the controls that choose the port and its line.
     void SetPortControlsEnabled(bool enabled);
     // Connects the controls' events to their handlers; each subsystem connects its own.
@@ -237,4 +243,7 @@ private:
     void ConnectSendHandlers();     // src/tx
     // The start-up sequence (startup.cpp).
     void FormCreate();
+    // Set once a close has failed on a file error: a later close still reports what
+    // fails, but goes ahead, so the program can always be ended.
+    bool closeFailedBefore = false;
 };

@@ -52,8 +52,8 @@ B* MakeButton(QWidget* parent, const char* name, int left, int top, int width, i
     return button;
 }
 
-QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top, int width,
-                     int height, const QStringList& items, int selected) {
+QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top, int width, int height,
+                     const QStringList& items, int selected) {
     auto* combo = Make<QComboBox>(parent, name, left, top, width, height);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -69,8 +69,7 @@ EditField* MakeEdit(QWidget* parent, const char* name, int left, int top, int wi
     return edit;
 }
 
-UpDown* MakeUpDown(QWidget* parent, const char* name, int left, int top, int minimum,
-                   int maximum) {
+UpDown* MakeUpDown(QWidget* parent, const char* name, int left, int top, int minimum, int maximum) {
     auto* upDown = Make<UpDown>(parent, name, left, top, 17, 24);
     upDown->SetRange(minimum, maximum);
     upDown->SetPosition(0);
@@ -85,14 +84,15 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
     return memo;
 }
 
-QListWidget* MakeList(QWidget* parent, const char* name, int left, int top, int width,
-                      int height) {
+QListWidget* MakeList(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* list = Make<QListWidget>(parent, name, left, top, width, height);
     list->hide();
     return list;
 }
 
-void SetFont(QWidget* widget, int points, bool bold) { widget->setFont(DesignFont(points, bold)); }
+void SetFont(QWidget* widget, int points, bool bold) {
+    widget->setFont(DesignFont(points, bold));
+}
 
 void SetBold(QWidget* widget) {
     QFont font = widget->font();

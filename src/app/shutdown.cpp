@@ -9,9 +9,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The history, written back only if its file still exists; on a file error the
-    // window stays open.
-    if (!SaveHistory()) {
+    // The history is written back only if its file still exists. A file error keeps the
+    // window open the first time, so nothing is lost unseen; the user who closes again
+    // has been told, and the program ends (the steps that worked are simply redone).
+    if (!SaveHistory() && !closeFailedBefore) {
+        closeFailedBefore = true;
         event->ignore();
         return;
     }

@@ -11,15 +11,8 @@
 #include "platform/widget_helpers.h"
 
 void TForm1::FormCreate() {
-    // Statistics and their captions.
-    state.minReadGap = 2147483647;
-    state.maxReadGap = 0;
-    state.sendCount = 0;
-    state.readCount = 0;
-    MinTimeWait->setText(QStringLiteral("MIN_T_W:  NA"));
-    MaxTimeWait->setText(QStringLiteral("MAX_T_W: NA"));
-    LRead->setText(QStringLiteral("Read: 0"));
-    LSend->setText(QStringLiteral("Send: 0"));
+    // Statistics and their captions, as a reset of the statistics leaves them.
+    BTClrStatClick();
 
     // The arrow labels beside the command line and the tail.
     for (StaticText* arrow : {Str1, Str2}) {
@@ -39,8 +32,8 @@ void TForm1::FormCreate() {
     state.doneMessagePending = false;
 
     MainWindow->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{MainWindow, MainStrCmd, AddStrCmd,
-                                                      FastOldCmd, LBTail, CBLists}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{MainWindow, MainStrCmd, AddStrCmd, FastOldCmd,
+                                                      LBTail, CBLists}) {
         SetBackground(w, ButtonFaceColour());
     }
 

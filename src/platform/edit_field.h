@@ -6,7 +6,7 @@
 
 class EditField : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit EditField(QWidget* parent = nullptr);
 
     // 0 means no limit.
@@ -17,13 +17,13 @@ public:
     // the key, as a handler that clears the key does.
     std::function<bool(QKeyEvent&)> keyPressHandler;
 
-signals:
+  signals:
     void KeyReleased(QKeyEvent* event);
     void DoubleClicked();
     void FocusEntered();
     void FocusLeft();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -31,7 +31,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void insertFromUser(const QString& text);
 
-private:
+  private:
     int RoomLeft() const;
     int maxTypedLength = 0;
 };

@@ -16,11 +16,17 @@ Environment& Env() {
     return installed != nullptr ? *installed : system;
 }
 
-void SetEnvironment(Environment* environment) { installed = environment; }
+void SetEnvironment(Environment* environment) {
+    installed = environment;
+}
 
-QDateTime SystemEnvironment::Now() { return QDateTime::currentDateTime(); }
+QDateTime SystemEnvironment::Now() {
+    return QDateTime::currentDateTime();
+}
 
-void SystemEnvironment::Wait(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void SystemEnvironment::Wait(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 void SystemEnvironment::MessageBox(QWidget* parent, const QString& text) {
     // Like the classic message box: the application's name as caption, one OK button.
@@ -29,10 +35,14 @@ void SystemEnvironment::MessageBox(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-void SystemEnvironment::ShowModal(QDialog& window) { window.exec(); }
+void SystemEnvironment::ShowModal(QDialog& window) {
+    window.exec();
+}
 
 QString SystemEnvironment::OpenFileName(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
-QPoint SystemEnvironment::PointerPos() { return QCursor::pos(); }
+QPoint SystemEnvironment::PointerPos() {
+    return QCursor::pos();
+}

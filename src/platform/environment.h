@@ -11,7 +11,7 @@ class QDialog;
 class QWidget;
 
 class Environment {
-public:
+  public:
     virtual ~Environment() = default;
 
     // Local date and time, with milliseconds.
@@ -34,7 +34,7 @@ Environment& Env();
 void SetEnvironment(Environment* environment);
 
 class SystemEnvironment : public Environment {
-public:
+  public:
     QDateTime Now() override;
     void Wait(int milliseconds) override;
     void MessageBox(QWidget* parent, const QString& text) override;

@@ -5,7 +5,7 @@
 
 class StaticText : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit StaticText(QWidget* parent = nullptr);
 
     // A sunken static text has a thin sunken frame around its caption.
@@ -15,15 +15,15 @@ public:
     // Sets the caption; hides QLabel::setText so that auto-sizing follows every change.
     void setText(const QString& text);
 
-signals:
+  signals:
     void Clicked();
     void DoubleClicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void FitWidth();
     bool autoSize = false;
 };

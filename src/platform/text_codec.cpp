@@ -1,7 +1,7 @@
 #include "platform/text_codec.h"
 
-#include <QStringDecoder>
 #include <QList>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace {

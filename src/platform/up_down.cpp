@@ -21,7 +21,9 @@ void UpDown::SetRange(int newMinimum, int newMaximum) {
     position = std::clamp(position, minimum, maximum);
 }
 
-void UpDown::SetPosition(int newPosition) { position = std::clamp(newPosition, minimum, maximum); }
+void UpDown::SetPosition(int newPosition) {
+    position = std::clamp(newPosition, minimum, maximum);
+}
 
 void UpDown::Step(UpDownDirection direction) {
     const int next = direction == UpDownDirection::Up ? position + 1 : position - 1;

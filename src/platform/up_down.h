@@ -10,7 +10,7 @@ enum class UpDownDirection { Up, Down };
 
 class UpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit UpDown(QWidget* parent = nullptr);
 
     void SetRange(int minimum, int maximum);
@@ -25,13 +25,13 @@ public:
     QToolButton* UpButton() const { return upButton; }
     QToolButton* DownButton() const { return downButton; }
 
-signals:
+  signals:
     void Clicked(UpDownDirection direction);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* upButton;
     QToolButton* downButton;
     int minimum = 0;

@@ -6,11 +6,17 @@
 #include <QPalette>
 #include <QWidget>
 
-void SetTag(QWidget* widget, int tag) { widget->setProperty("tag", tag); }
+void SetTag(QWidget* widget, int tag) {
+    widget->setProperty("tag", tag);
+}
 
-int Tag(const QWidget* widget) { return widget->property("tag").toInt(); }
+int Tag(const QWidget* widget) {
+    return widget->property("tag").toInt();
+}
 
-int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
+int PointsToPixels(int points) {
+    return (points * 96 + 36) / 72;
+}
 
 QFont DesignFont(int points, bool bold) {
     QFont font = QApplication::font();
@@ -28,7 +34,9 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
-QColor Background(const QWidget* widget) { return widget->palette().color(QPalette::Base); }
+QColor Background(const QWidget* widget) {
+    return widget->palette().color(QPalette::Base);
+}
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -38,9 +46,13 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-QColor ButtonFaceColour() { return QApplication::palette().color(QPalette::Button); }
+QColor ButtonFaceColour() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
-QColor WindowColour() { return QApplication::palette().color(QPalette::Base); }
+QColor WindowColour() {
+    return QApplication::palette().color(QPalette::Base);
+}
 
 int SelectedItem(const QComboBox* combo) {
     const int index = combo->currentIndex();

@@ -21,8 +21,8 @@ constexpr int kReopenSettleMs = 2000;
 }  // namespace
 
 void TForm1::SetPortControlsEnabled(bool enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{ComPort, BaudRate, BTRescan, ComBits,
-                                                            ComStopBits}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ComPort, BaudRate, BTRescan, ComBits, ComStopBits}) {
         control->setEnabled(enabled);
     }
 }

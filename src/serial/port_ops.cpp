@@ -28,8 +28,9 @@ void TForm1::ScanPorts() {
     const std::vector<std::string> ports = ListSerialPorts(portListRoot);
     if (ports.empty() && !state.startupScan) {
         Env().MessageBox(this, QStringLiteral(":-("));
-        Env().MessageBox(this, QStringLiteral(
-                                   "Запустите программу от имени администратора или выберите порт вручную"));
+        Env().MessageBox(
+            this, QStringLiteral(
+                      "Запустите программу от имени администратора или выберите порт вручную"));
     }
     for (const std::string& port : ports) {
         ComPort->addItem(FromCp1251(port));
@@ -44,17 +45,33 @@ void TForm1::ScanPorts() {
     SelectItem(ComPort, -1);
 }
 
-void TForm1::BTRescanClick() { ScanPorts(); }
+void TForm1::BTRescanClick() {
+    ScanPorts();
+}
 
 bool TForm1::OpenPort() {
+    // Whatever the outcome, the receive side watches the descriptor that is now current.
+    const bool opened = OpenPortDevice();
+    RxPortChanged();
+    return opened;
+}
+
+bool TForm1::OpenPortDevice() {
     const std::string name = ToCp1251(ComPort->currentText());
     const std::optional<uint32_t> baudRate = ComboNumber(BaudRate);
     const std::optional<uint32_t> dataBits = ComboNumber(ComBits);
     switch (SelectedItem(ComStopBits)) {
-        case 0: state.lineSettings.stopBits = OneStopBit; break;
-        case 1: state.lineSettings.stopBits = OneAndHalfStopBits; break;
-        case 2: state.lineSettings.stopBits = TwoStopBits; break;
-        default: break;  // no item: the previous setting carries over
+        case 0:
+            state.lineSettings.stopBits = OneStopBit;
+            break;
+        case 1:
+            state.lineSettings.stopBits = OneAndHalfStopBits;
+            break;
+        case 2:
+            state.lineSettings.stopBits = TwoStopBits;
+            break;
+        default:
+            break;  // no item: the previous setting carries over
     }
     if (name.empty()) {
         Env().MessageBox(this, QStringLiteral("Выбери порт!"));
@@ -83,7 +100,6 @@ bool TForm1::OpenPort() {
         state.portOpen = false;
         return false;
     }
-    // [receive port hook]
     return true;
 }
 
@@ -94,7 +110,7 @@ void TForm1::ClosePort() {
     state.portHandle.Discard();
     state.portHandle.Close();
     state.portOpen = false;
-    // [receive port hook]
+    RxPortChanged();
 }
 
 void TForm1::PortWrite(const char* bytes, int n) {
@@ -111,8 +127,11 @@ void TForm1::PortQueuedInput() {
     state.comStat.cbInQue = std::max(0, state.portHandle.QueuedInput());
 }
 
-int TForm1::PortRead(char* buffer, int n) { return state.portHandle.Read(buffer, n); }
+int TForm1::PortRead(char* buffer, int n) {
+    return state.portHandle.Read(buffer, n);
+}
 
 bool TForm1::PortProbe() {
-    return state.portHandle.IsOpen() && state.portHandle.Apply(state.lineSettings) == PortResult::Ok;
+    return state.portHandle.IsOpen() &&
+           state.portHandle.Apply(state.lineSettings) == PortResult::Ok;
 }

@@ -37,7 +37,12 @@ const ControlRow kControls[] = {
     {"ComBits", "Panel1", {248, 0, 37, 21}, nullptr, true, "Bits"},
     {"ComStopBits", "Panel1", {284, 0, 37, 21}, nullptr, true, "StopBit"},
     {"AutoConnect", "Panel1", {324, 4, 89, 17}, "AutoConnect", true, ""},
-    {"TimeOutRx", "Panel1", {408, 0, 17, 24}, nullptr, true, "Временнй интервал разделения пакетов, мс"},
+    {"TimeOutRx",
+     "Panel1",
+     {408, 0, 17, 24},
+     nullptr,
+     true,
+     "Временнй интервал разделения пакетов, мс"},
     {"TimeOutAns", "Panel1", {428, 4, 89, 17}, "TimeRX: 0", true, ""},
     {"FiltrLog", "Panel1", {520, 4, 57, 19}, nullptr, true, "Фильтр сообщений"},
     {"Srift", "Panel1", {584, 0, 17, 24}, nullptr, true, "Размер шрифта"},
@@ -65,17 +70,38 @@ const ControlRow kControls[] = {
     {"PStats", "LogPanel", {668, 1, 268, 43}, nullptr, true, ""},
     {"LSend", "PStats", {8, 8, 31, 13}, "Send: 0", true, "Число отправленных пакетов"},
     {"LRead", "PStats", {8, 24, 32, 13}, "Read: 0", true, "Число принятых пакетов"},
-    {"MinTimeWait", "PStats", {96, 8, 62, 13}, "MIN_T_W:  NA", true, "Минимальное время между принятыми пакетами"},
-    {"MaxTimeWait", "PStats", {96, 24, 65, 13}, "MAX_T_W: NA", true, "Максимальное время между принятыми пакетами"},
+    {"MinTimeWait",
+     "PStats",
+     {96, 8, 62, 13},
+     "MIN_T_W:  NA",
+     true,
+     "Минимальное время между принятыми пакетами"},
+    {"MaxTimeWait",
+     "PStats",
+     {96, 24, 65, 13},
+     "MAX_T_W: NA",
+     true,
+     "Максимальное время между принятыми пакетами"},
     {"BTClrStat", "PStats", {228, 12, 35, 21}, "0", true, "Обнулить статистику"},
     {"MainPanel", "Form1", {4, 450, 937, 297}, nullptr, true, ""},
     {"MainStrCmd", "MainPanel", {8, 6, 641, 19}, "", true, ""},
     {"Str1", "MainPanel", {636, 8, 27, 17}, "\u2193", true, ""},
     {"LPlus", "MainPanel", {652, 4, 13, 24}, "+", true, ""},
-    {"AddStrCmd", "MainPanel", {668, 6, 261, 19}, "$0D", true, "Примеры: $0D$0A, *[XOR_8(1..n)]$0D$0A. Список алгоритмов расчёта контрольной суммы появляется при нажатии \"Стрелка вниз\". "},
+    {"AddStrCmd",
+     "MainPanel",
+     {668, 6, 261, 19},
+     "$0D",
+     true,
+     "Примеры: $0D$0A, *[XOR_8(1..n)]$0D$0A. Список алгоритмов расчёта контрольной суммы "
+     "появляется при нажатии \"Стрелка вниз\". "},
     {"Str2", "MainPanel", {916, 8, 27, 17}, "\u2193", true, ""},
     {"CBLists", "MainPanel", {8, 32, 289, 33}, nullptr, true, "Можно дважды кликнуть мышкой"},
-    {"STListName", "MainPanel", {8, 32, 289, 33}, nullptr, false, "Список откроется по двойному клику"},
+    {"STListName",
+     "MainPanel",
+     {8, 32, 289, 33},
+     nullptr,
+     false,
+     "Список откроется по двойному клику"},
     {"ListNameEDT", "MainPanel", {8, 32, 289, 33}, nullptr, false, ""},
     {"EditAllCmd", "MainPanel", {302, 32, 87, 33}, "Редактор", true, ""},
     {"DelList", "MainPanel", {388, 32, 93, 33}, "Очистить", false, "Очистить весь список команд"},
@@ -92,7 +118,12 @@ const ControlRow kControls[] = {
     {"FastOldCmd", "MainPanel", {8, 24, 641, 241}, nullptr, false, ""},
     {"LBTail", "MainPanel", {668, 24, 261, 241}, nullptr, false, ""},
     {"STLog", "MainPanel", {8, 272, 641, 17}, "Запись в файл не ведётся", true, ""},
-    {"StaticText1", "MainPanel", {8, 272, 641, 17}, "Двойной клик по команде откроет окно редактирования справки", false, ""},
+    {"StaticText1",
+     "MainPanel",
+     {8, 272, 641, 17},
+     "Двойной клик по команде откроет окно редактирования справки",
+     false,
+     ""},
     {"StaticText3", "MainPanel", {668, 272, 261, 17}, "TX: 0, RX: 0", true, ""},
     {"MainWindow", "Form1", {4, 28, 937, 373}, "", true, ""},
     {"SecondWindow", "Form1", {4, 28, 937, 373}, nullptr, false, ""},
@@ -115,7 +146,7 @@ QString Caption(const QWidget* widget) {
 }
 
 class MainWindowLayout : public ::testing::Test {
-protected:
+  protected:
     ProgramUnderTest program;
     TForm1& form = program.form;
 
@@ -210,10 +241,10 @@ TEST_F(MainWindowLayout, OwnFontsOfControls) {
         bool bold;
     };
     const FontRow rows[] = {
-        {"StartStop", 24, true},   {"BTClrStat", 10, true}, {"Label1", 10, false},
-        {"LPlus", 14, true},       {"Str1", 7, true},       {"Str2", 7, true},
-        {"CBLists", 15, true},     {"STListName", 18, true}, {"ListNameEDT", 15, true},
-        {"ListDec", 12, true},     {"ListInc", 12, true},   {"BTConnect", 8, false},
+        {"StartStop", 24, true},  {"BTClrStat", 10, true},  {"Label1", 10, false},
+        {"LPlus", 14, true},      {"Str1", 7, true},        {"Str2", 7, true},
+        {"CBLists", 15, true},    {"STListName", 18, true}, {"ListNameEDT", 15, true},
+        {"ListDec", 12, true},    {"ListInc", 12, true},    {"BTConnect", 8, false},
         {"MainStrCmd", 8, false},
     };
     for (const FontRow& row : rows) {
@@ -234,12 +265,12 @@ TEST_F(MainWindowLayout, ListsAndLimits) {
         }
         return list;
     };
-    EXPECT_EQ(items(form.BaudRate), QStringList({"1200", "2400", "4800", "9600", "19200", "38400",
-                                                 "57600", "115200"}));
+    EXPECT_EQ(items(form.BaudRate),
+              QStringList({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}));
     EXPECT_EQ(items(form.ComBits), QStringList({"5", "6", "7", "8"}));
     EXPECT_EQ(items(form.ComStopBits), QStringList({"1", "1,5", "2"}));
-    for (const QComboBox* combo : {form.ComPort, form.BaudRate, form.ComBits, form.ComStopBits,
-                                   form.CBLists}) {
+    for (const QComboBox* combo :
+         {form.ComPort, form.BaudRate, form.ComBits, form.ComStopBits, form.CBLists}) {
         EXPECT_TRUE(combo->isEditable()) << combo->objectName().toStdString();
     }
     EXPECT_EQ(form.FiltrLog->MaxTypedLength(), 250);

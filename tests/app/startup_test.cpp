@@ -15,7 +15,7 @@
 namespace {
 
 class StartUp : public ::testing::Test {
-protected:
+  protected:
     ProgramUnderTest program;
     TForm1& form = program.form;
 };

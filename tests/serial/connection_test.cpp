@@ -2,13 +2,13 @@
 // the port bar, with a pseudo-terminal standing in for the device.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <termios.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
-#include <sys/stat.h>
-#include <termios.h>
 
 #include "platform/widget_helpers.h"
 #include "support/fake_device.h"
@@ -23,7 +23,7 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 
 class Connection : public ::testing::Test {
-protected:
+  protected:
     ProgramUnderTest program;
     TForm1& form = program.form;
     FakeDevice device{program.folder.File("ttyFAKE0")};
@@ -194,19 +194,19 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     PortBar, LineSettingsReachTheDevice,
-    ::testing::Values(
-        LineRow{"OneStopBit", "9600", "8", "1", true, 9600, 8, false},
-        LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, 8, true},
-        LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, 5, true},
-        LineRow{"OneAndHalfWithEightBitsRefused", "1200", "8", "1,5", false, 0, 0, false},
-        LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, 8, false},
-        LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, 7, false},
-        LineRow{"RateThatIsNoNumber", "fast", "8", "1", false, 0, 0, false},
-        LineRow{"DataBitsOutOfRange", "9600", "9", "1", false, 0, 0, false}),
+    ::testing::Values(LineRow{"OneStopBit", "9600", "8", "1", true, 9600, 8, false},
+                      LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, 8, true},
+                      LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, 5, true},
+                      LineRow{"OneAndHalfWithEightBitsRefused", "1200", "8", "1,5", false, 0, 0,
+                              false},
+                      LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, 8, false},
+                      LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, 7, false},
+                      LineRow{"RateThatIsNoNumber", "fast", "8", "1", false, 0, 0, false},
+                      LineRow{"DataBitsOutOfRange", "9600", "9", "1", false, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class PortList : public ::testing::Test {
-protected:
+  protected:
     ProgramUnderTest program;
     TForm1& form = program.form;
 
@@ -222,16 +222,19 @@ protected:
     }
 };
 
-TEST_F(PortList, StartUpScanIsSilent) { EXPECT_TRUE(program.env.messages.isEmpty()); }
+TEST_F(PortList, StartUpScanIsSilent) {
+    EXPECT_TRUE(program.env.messages.isEmpty());
+}
 
 TEST_F(PortList, RescanWithNoPortsWarnsAndOffersComNames) {
     form.portListRoot = program.folder.File("sys");
     form.BTRescanClick();
     EXPECT_EQ(program.env.messages,
-              QStringList({":-(", "Запустите программу от имени администратора или выберите порт "
-                                  "вручную"}));
-    EXPECT_EQ(Items(), QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-                                    "COM8", "COM9"}));
+              QStringList({":-(",
+                           "Запустите программу от имени администратора или выберите порт "
+                           "вручную"}));
+    EXPECT_EQ(Items(), QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8",
+                                    "COM9"}));
     EXPECT_EQ(form.ComPort->currentText(), QString());
 }
 

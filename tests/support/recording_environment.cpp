@@ -2,12 +2,13 @@
 
 #include <QDialog>
 
-RecordingEnvironment::RecordingEnvironment()
-    : clock(QDate(2026, 12, 30), QTime(12, 0, 0, 0)) {
+RecordingEnvironment::RecordingEnvironment() : clock(QDate(2026, 12, 30), QTime(12, 0, 0, 0)) {
     SetEnvironment(this);
 }
 
-RecordingEnvironment::~RecordingEnvironment() { SetEnvironment(nullptr); }
+RecordingEnvironment::~RecordingEnvironment() {
+    SetEnvironment(nullptr);
+}
 
 void RecordingEnvironment::Wait(int milliseconds) {
     waits.push_back(milliseconds);

@@ -11,7 +11,7 @@
 #include "platform/environment.h"
 
 class RecordingEnvironment : public Environment {
-public:
+  public:
     RecordingEnvironment();
     ~RecordingEnvironment() override;
 
@@ -26,9 +26,9 @@ public:
     QDateTime clock;
     void Advance(int milliseconds) { clock = clock.addMSecs(milliseconds); }
 
-    QStringList messages;        // texts of the message boxes, in order
-    QStringList modalWindows;    // object names of the windows shown modally
-    std::vector<int> waits;      // every blocking wait asked for, in ms
+    QStringList messages;             // texts of the message boxes, in order
+    QStringList modalWindows;         // object names of the windows shown modally
+    std::vector<int> waits;           // every blocking wait asked for, in ms
     std::deque<QString> fileAnswers;  // answers of the file dialog; empty means cancel
     QStringList fileFilters;
     QPoint pointer;

@@ -1,10 +1,10 @@
 #include "support/temp_dir.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 
 TempWorkDir::TempWorkDir() : previous(QDir::currentPath()) {
     if (!dir.isValid() || !QDir::setCurrent(dir.path())) {
@@ -12,7 +12,9 @@ TempWorkDir::TempWorkDir() : previous(QDir::currentPath()) {
     }
 }
 
-TempWorkDir::~TempWorkDir() { QDir::setCurrent(previous); }
+TempWorkDir::~TempWorkDir() {
+    QDir::setCurrent(previous);
+}
 
 std::string TempWorkDir::File(const std::string& name) const {
     return dir.path().toStdString() + "/" + name;

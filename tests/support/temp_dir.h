@@ -6,7 +6,7 @@
 #include <string>
 
 class TempWorkDir {
-public:
+  public:
     TempWorkDir();
     ~TempWorkDir();
     TempWorkDir(const TempWorkDir&) = delete;
@@ -15,7 +15,7 @@ public:
     QString Path() const { return dir.path(); }
     std::string File(const std::string& name) const;
 
-private:
+  private:
     QTemporaryDir dir;
     QString previous;
 };

@@ -1,0 +1,30 @@
+#include "rx/log_line.h"
+
+#include <cstdio>
+
+std::string TimeStampPrefix(LogDirection direction, const QTime& time) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, " [ %02d:%02d:%02d:%03d %c ] ", time.hour(), time.minute(),
+                  time.second(), time.msec(), direction == LogDirection::TX ? '>' : '<');
+    return prefix;
+}
+
+std::string ComposeLogLine(LogDirection direction, std::string_view body, bool withTime,
+                           const QTime& time) {
+    if (!withTime) {
+        return std::string(body);
+    }
+    std::string line = TimeStampPrefix(direction, time);
+    line.append(body);
+    return line;
+}
+
+void ReplaceLastCharacter(std::string& entry) {
+    if (!entry.empty()) {
+        entry.back() = '\0';
+    }
+}
+
+bool PassesFilter(std::string_view entry, std::string_view filter) {
+    return filter.empty() || entry.find(filter) != std::string_view::npos;
+}

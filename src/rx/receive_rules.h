@@ -1,0 +1,43 @@
+#pragma once
+// The arithmetic of the receive tick: the week clock, the gap statistics, when a packet
+// is complete, and the steps of the inactivity time.
+#include <QDateTime>
+#include <cstdint>
+#include <string_view>
+
+#include "rx/log_line.h"
+
+// Packets grow until no byte has come for longer than the inactivity time, or until
+// more than this many bytes have collected.
+constexpr int32_t kPacketThreshold = 1500;
+
+// Local time as milliseconds since Monday 00:00:00.000 of the current week, 0..604799999.
+int32_t WeekMilliseconds(const QDateTime& local);
+
+// The week-clock times of the last two reads.
+struct ReadTimes {
+    int32_t prevReadTime = 0;
+    int32_t lastReadTime = 0;
+};
+
+// Records a read at now and folds the gap since the previous read into the shortest and
+// longest gap. The first read of the run and a read across the weekly fall-back have no
+// gap; then nothing changes and the result is false (the labels keep their texts).
+bool RecordReadGap(ReadTimes& times, int32_t now, int32_t& minReadGap, int32_t& maxReadGap);
+
+// The quiet time of a tick: how long no byte has come. lastRxActivity follows the week
+// clock back at its fall-back and moves to now when bytes were waiting.
+int32_t QuietTime(int32_t now, bool bytesWaiting, int32_t& lastRxActivity);
+
+// What a tick does with the buffer once it has read: nothing, complete it by force
+// (ASCII once the quiet time has run out), or ask for completion without force.
+enum class TickCompletion { None, Forced, Unforced };
+TickCompletion TickCompletionFor(int32_t quiet, int32_t rxTimeoutMs, DataMode mode,
+                                 int32_t rxCount);
+
+// Whether the buffered bytes are completed as a packet: always in HEX; in ASCII when
+// forced, when they end in CR or LF, or beyond the threshold.
+bool PacketComplete(DataMode mode, bool force, std::string_view buffered);
+
+// One click of the inactivity time's spinner, 0..100000 in growing steps.
+int32_t StepRxTimeout(int32_t value, bool up);

@@ -1,0 +1,68 @@
+#include "rx/receive_state.h"
+
+#include <QLineEdit>
+#include <QSocketNotifier>
+
+#include "platform/edit_field.h"
+#include "platform/text_codec.h"
+
+TForm1::ReceiveState::ReceiveState(TForm1& form)
+    : QObject(&form), form(form), view(form.MainWindow) {
+    batchTimer.setSingleShot(true);
+    batchTimer.setInterval(kBatchMs);
+    QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { this->form.FlushLogView(); });
+}
+
+const std::string& TForm1::ReceiveState::FilterBytes() {
+    const QString text = form.FiltrLog->text();
+    if (text != filterText) {
+        filterText = text;
+        filterBytes = ToCp1251(text);
+    }
+    return filterBytes;
+}
+
+void TForm1::ReceiveState::AfterTick() {
+    const AppState& state = form.state;
+    const bool idle = !state.portOpen || (state.comStat.cbInQue <= 0 && state.rxCount == 0);
+    if (!idle) {
+        idleTicks = 0;
+        return;
+    }
+    if (++idleTicks < kIdleTicksBeforeRest) {
+        return;
+    }
+    if (state.portOpen) {
+        if (portWatch == nullptr || portWatch->socket() != state.portHandle.Descriptor()) {
+            WatchPort();
+        }
+        if (portWatch == nullptr) {
+            return;  // nothing to watch: keep polling
+        }
+        portWatch->setEnabled(true);
+    }
+    form.RxTimer->stop();
+}
+
+void TForm1::ReceiveState::WatchPort() {
+    delete portWatch;
+    portWatch = nullptr;
+    const int fd = form.state.portHandle.Descriptor();
+    if (!form.state.portOpen || fd < 0) {
+        return;
+    }
+    portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    portWatch->setEnabled(false);
+    QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] { Wake(); });
+}
+
+void TForm1::ReceiveState::Wake() {
+    // The watch is level-triggered: it stays off while the timer ticks and reads.
+    if (portWatch != nullptr) {
+        portWatch->setEnabled(false);
+    }
+    idleTicks = 0;
+    if (!form.RxTimer->isActive()) {
+        form.RxTimer->start();
+    }
+}

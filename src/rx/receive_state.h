@@ -1,0 +1,56 @@
+#pragma once
+// What the receive and log side of the main window keeps for itself: the log view and
+// its batches, the log file, the read times of the gap statistics, the pause, and the
+// port watch that lets the receive timer rest while nothing arrives.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <string>
+
+#include "app/main_window.h"
+#include "rx/log_file.h"
+#include "rx/log_view.h"
+#include "rx/receive_rules.h"
+
+class QSocketNotifier;
+
+struct TForm1::ReceiveState : public QObject {
+    // Gathered entries are drawn, and the log file's buffer written, this often.
+    static constexpr int kBatchMs = 40;
+    // Consecutive ticks with nothing waiting and an empty buffer before the timer rests.
+    static constexpr int kIdleTicksBeforeRest = 20;
+
+    explicit ReceiveState(TForm1& form);
+
+    // The filter as bytes, converted again only when its text changes.
+    const std::string& FilterBytes();
+
+    // Called at the end of every full receive tick: after enough ticks that found
+    // nothing to do the timer stops, and the port watch starts it again as soon as a
+    // byte waits. A tick that has bytes waiting or buffered keeps it running, so packet
+    // completion by the inactivity time stays exact.
+    void AfterTick();
+    // Watches the port's current descriptor, if it is open.
+    void WatchPort();
+    // Ticks every millisecond again.
+    void Wake();
+
+    // After a failed write of the log file: the failure is reported once and recording
+    // pauses; the file keeps what it holds.
+    void StopRecordingAfterFailure();
+
+    TForm1& form;
+    LogView view;
+    QTimer batchTimer;
+    LogFile file;
+    std::string logFileName;  // of this run's log file, in the working directory
+    ReadTimes readTimes;
+    bool logPaused = false;
+    bool followOnResume = true;  // the view was at its newest entry when paused
+
+    QString filterText;
+    std::string filterBytes;
+
+    QSocketNotifier* portWatch = nullptr;
+    int idleTicks = 0;
+};

@@ -1,0 +1,99 @@
+// The receive tick: polls the open port every millisecond, collects what arrives in
+// rxBuffer and completes packets by the inactivity time or the size threshold.
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "platform/environment.h"
+#include "platform/static_text.h"
+#include "rx/receive_rules.h"
+#include "rx/receive_state.h"
+#include "rx/rx_render.h"
+
+DataMode TForm1::ReceiveDataMode() const {
+    return RBASCII->isChecked() ? DataMode::ASCII : DataMode::HEX;
+}
+
+void TForm1::RxTimerTimer() {
+    // A tick that starts while another one waits in a message box, or right after one
+    // that failed to log, only clears the flag.
+    if (state.rxBusy) {
+        state.rxBusy = false;
+        return;
+    }
+    state.rxBusy = true;
+    if (state.portOpen) {
+        PortQueuedInput();
+        const int32_t now = WeekMilliseconds(Env().Now());
+        const int32_t waiting = state.comStat.cbInQue;
+        if (waiting > 0) {
+            ReadComInBufRx(static_cast<uint32_t>(waiting));
+            ++state.readCount;
+            LRead->setText(QStringLiteral("Read: ") + QString::number(state.readCount));
+            if (RecordReadGap(rx->readTimes, now, state.minReadGap, state.maxReadGap)) {
+                MinTimeWait->setText(QStringLiteral("MIN_T_W:  ") +
+                                     QString::number(state.minReadGap));
+                MaxTimeWait->setText(QStringLiteral("MAX_T_W: ") +
+                                     QString::number(state.maxReadGap));
+            }
+        }
+        const int32_t quiet = QuietTime(now, waiting > 0, state.lastRxActivity);
+        switch (TickCompletionFor(quiet, state.rxTimeoutMs, ReceiveDataMode(), state.rxCount)) {
+            case TickCompletion::Forced:
+                if (!ReadBufRxInLog(true)) {
+                    return;
+                }
+                break;
+            case TickCompletion::Unforced:
+                if (!ReadBufRxInLog(false)) {
+                    return;
+                }
+                break;
+            case TickCompletion::None:
+                break;
+        }
+    }
+    state.rxBusy = false;
+    rx->AfterTick();
+}
+
+void TForm1::ReadComInBufRx(uint32_t count) {
+    const auto room = static_cast<uint32_t>(kRxBufferSize - state.rxCount);
+    const int n = static_cast<int>(std::min(count, room));
+    const int read = std::clamp(PortRead(state.rxBuffer.data() + state.rxCount, n), 0, n);
+    state.rxTotalBytes += static_cast<uint32_t>(read);
+    ShowByteTotals();
+    state.rxCount += read;
+}
+
+bool TForm1::ReadBufRxInLog(bool force) {
+    if (state.rxCount == 0) {
+        return true;
+    }
+    const DataMode mode = ReceiveDataMode();
+    const std::string_view buffered(state.rxBuffer.data(), static_cast<size_t>(state.rxCount));
+    if (!PacketComplete(mode, force, buffered)) {
+        return true;
+    }
+    const std::string text = RenderRxPacket(buffered, mode);
+    state.rxCount = 0;
+    if (text.empty()) {
+        return true;  // LF bytes only: no line, and no answer
+    }
+    std::string line = MakeLogLine(LogDirection::RX, text);
+    ReplaceLastCharacter(line);
+    if (!AddLogLine(line)) {
+        return false;
+    }
+    PortQueuedInput();
+    if (RBAfterAns->isChecked() && state.comStat.cbInQue == 0) {
+        // [after-answer step]
+    }
+    return true;
+}
+
+void TForm1::RxPortChanged() {
+    rx->WatchPort();
+    rx->Wake();
+}

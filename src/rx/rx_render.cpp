@@ -1,0 +1,89 @@
+#include "rx/rx_render.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace {
+
+constexpr char kNulText[] = "<NULL>";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The Unicode character of every byte as the view shows it: control pictures below 32,
+// Windows-1251 above. Built once; decoding byte by byte through a table keeps the view
+// fast enough for a stream of megabytes.
+const std::array<char16_t, 256>& ViewCharacters() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 32; ++b) {
+            t[b] = static_cast<char16_t>(0x2400 + b);
+        }
+        QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
+        for (int b = 32; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString one = decoder.decode(QByteArrayView(&byte, 1));
+            t[b] = one.size() == 1 ? one.at(0).unicode() : u'\uFFFD';
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::string RenderRxPacket(std::string_view bytes, DataMode mode) {
+    std::string text;
+    if (mode == DataMode::HEX) {
+        text.resize(bytes.size() * 3);
+        char* out = text.data();
+        for (unsigned char b : bytes) {
+            *out++ = kHexDigits[b >> 4];
+            *out++ = kHexDigits[b & 0x0F];
+            *out++ = ' ';
+        }
+        return text;
+    }
+    text.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) {
+        switch (c) {
+            case '\r':
+                text.append("\r\n");
+                break;
+            case '\n':
+                break;
+            case '\0':
+                text.append(kNulText);
+                break;
+            default:
+                text.push_back(c);
+                break;
+        }
+    }
+    return text;
+}
+
+void AppendViewText(QString& out, std::string_view entry) {
+    const size_t nul = entry.find('\0');
+    if (nul != std::string_view::npos) {
+        entry = entry.substr(0, nul);
+    }
+    const std::array<char16_t, 256>& characters = ViewCharacters();
+    const qsizetype start = out.size();
+    out.resize(start + static_cast<qsizetype>(entry.size()));
+    QChar* write = out.data() + start;
+    for (size_t i = 0; i < entry.size(); ++i) {
+        const auto b = static_cast<unsigned char>(entry[i]);
+        if (b == '\r' && i + 1 < entry.size() && entry[i + 1] == '\n') {
+            *write++ = QLatin1Char('\n');
+            ++i;
+        } else {
+            *write++ = QChar(characters[b]);
+        }
+    }
+    out.truncate(write - out.data());
+}
+
+QString ViewText(std::string_view entry) {
+    QString text;
+    AppendViewText(text, entry);
+    return text;
+}

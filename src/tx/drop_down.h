@@ -1,0 +1,17 @@
+#pragma once
+// A hidden list under an edit field, called up to pick a text for the field: the history
+// under the command line and the checksum templates under the tail behave alike.
+class QKeyEvent;
+class QLineEdit;
+class QListWidget;
+
+// Shows the list above its neighbours and gives it the keyboard focus.
+void ShowDropDown(QListWidget* list);
+// Hides a visible list, shows a hidden one.
+void ToggleDropDown(QListWidget* list);
+// Enter with an entry selected puts the entry into the field; Enter and Esc close the
+// list and give the focus back to the field. Returns whether the key was consumed;
+// other keys act as usual in a list.
+bool DropDownKeyPress(QListWidget* list, QLineEdit* field, const QKeyEvent& event);
+
+bool IsEnterKey(const QKeyEvent& event);

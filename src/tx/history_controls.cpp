@@ -1,0 +1,71 @@
+// The history's drop-down list under the command line, and the steps that load and save
+// its file at start-up and shut-down.
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include <cstring>
+
+#include "app/main_window.h"
+#include "platform/edit_field.h"
+#include "platform/environment.h"
+#include "platform/text_codec.h"
+#include "tx/drop_down.h"
+#include "tx/history_file.h"
+#include "tx/send_state.h"
+
+namespace {
+
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+void TForm1::ReadOldCmd() {
+    FastOldCmd->clear();
+    for (const std::string& entry : tx->history.Listed()) {
+        FastOldCmd->addItem(FromCp1251(entry));
+    }
+}
+
+void TForm1::OpenHistoryDropDown() {
+    ReadOldCmd();
+    ShowDropDown(FastOldCmd);
+}
+
+void TForm1::Str1Click() {
+    ReadOldCmd();
+    ToggleDropDown(FastOldCmd);
+}
+
+bool TForm1::FastOldCmdKeyPress(QKeyEvent& event) {
+    // Taking an entry only fills the command line; nothing is sent.
+    return DropDownKeyPress(FastOldCmd, MainStrCmd, event);
+}
+
+void TForm1::FastOldCmdKeyUp(QKeyEvent&) {
+    // Releasing a key in the history list does nothing.
+}
+
+void TForm1::FastOldCmdExit() {
+    FastOldCmd->hide();
+}
+
+bool TForm1::LoadHistory() {
+    const int error = LoadHistoryFile(kHistoryFileName, tx->history);
+    if (error != 0) {
+        Env().MessageBox(this, SystemErrorText(error));
+        return false;
+    }
+    ReadOldCmd();
+    return true;
+}
+
+bool TForm1::SaveHistory() {
+    const int error = SaveHistoryFile(kHistoryFileName, tx->history);
+    if (error != 0) {
+        Env().MessageBox(this, SystemErrorText(error));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the send side of the main window keeps for itself: the history of sent commands,
+// and the key and focus handling of the two drop-down lists (the history under the
+// command line, the checksum templates under the tail). A child object of the window.
+#include <QObject>
+
+#include "app/main_window.h"
+#include "tx/history.h"
+
+class QListWidget;
+
+struct TForm1::SendState : public QObject {
+    explicit SendState(TForm1& form);
+
+    // Routes the lists' key presses, key releases and focus losses to their handlers.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    TForm1& form;
+    History history;
+
+  private:
+    // The watched lists, kept here: the window's own members are not read by events
+    // that arrive while the window is being destroyed.
+    QListWidget* historyList;
+    QListWidget* templateList;
+};

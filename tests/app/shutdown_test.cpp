@@ -1,0 +1,37 @@
+// Closing the main window: a file error keeps it open once, and never for good.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdio>
+
+#include "support/window_fixture.h"
+
+namespace {
+
+TEST(ShutDown, AFailedHistoryWriteKeepsTheWindowOpenOnceThenLetsItClose) {
+    ProgramUnderTest program;
+    program.form.show();
+    // Something that cannot be replaced by a file stands where the history goes.
+    ASSERT_EQ(std::remove(program.folder.File("OldCmd").c_str()), 0);
+    ASSERT_TRUE(QDir(program.folder.Path()).mkdir("OldCmd"));
+
+    EXPECT_FALSE(program.form.close());
+    EXPECT_TRUE(program.form.isVisible());
+    ASSERT_EQ(program.env.messages.size(), 1);
+
+    EXPECT_TRUE(program.form.close());
+    EXPECT_FALSE(program.form.isVisible());
+    EXPECT_EQ(program.env.messages.size(), 2);  // told again, and closed
+}
+
+TEST(ShutDown, CancelledCloseKeepsTheWindowAndClearsTheRequest) {
+    ProgramUnderTest program;
+    program.form.show();
+    program.form.state.cancelClose = true;
+    EXPECT_FALSE(program.form.close());
+    EXPECT_FALSE(program.form.state.cancelClose);
+    EXPECT_TRUE(program.form.close());
+    EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+}  // namespace

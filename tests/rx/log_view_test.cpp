@@ -1,0 +1,209 @@
+// The log view of the main window: entries and the filter, the size limit counting
+// lines as the view shows them, pause and resume with the frozen copy, "Clear", the
+// batches, and the filter box colours.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "platform/widget_helpers.h"
+#include "receive_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const QString kStop = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
+
+class LogViewTest : public ReceiveFixture {
+  protected:
+    void Add(const std::string& line) { ASSERT_TRUE(form.AddLogLine(line)); }
+    void AddMany(int count, const std::string& line) {
+        for (int i = 0; i < count; ++i) {
+            Add(line);
+        }
+    }
+    QStringList Frozen() const { return form.SecondWindow->toPlainText().split(QLatin1Char('\n')); }
+    void ShowWindow() {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+};
+
+TEST_F(LogViewTest, EveryEntryBeginsOnANewLineEvenAfterAnEmptyOne) {
+    Add("\0"s);  // a received single byte: nothing of it shows
+    Add("B\0"s);
+    Add("\0"s);
+    Add("C\r\nD");
+    EXPECT_EQ(Shown(), (QStringList{"", "B", "", "C", "D"}));
+}
+
+TEST_F(LogViewTest, ReceivedMarkupIsShownAsItIs) {
+    Add("<b>bold</b> &lt; <img src=x>\0"s);
+    EXPECT_EQ(Shown(), QStringList{"<b>bold</b> &lt; <img src=x>"});
+}
+
+TEST_F(LogViewTest, FilterDropsNewEntriesAndKeepsThoseShown) {
+    Add("first");
+    form.FiltrLog->setText(QStringLiteral("OK"));
+    Add("no match");
+    Add("OK here");
+    form.FiltrLog->setText(QString());
+    Add("all again");
+    EXPECT_EQ(Shown(), (QStringList{"first", "OK here", "all again"}));
+}
+
+TEST_F(LogViewTest, FilterComparesWindows1251Bytes) {
+    form.FiltrLog->setText(QStringLiteral("ответ"));
+    Add("\xEE\xF2\xE2\xE5\xF2: 1");  // "ответ: 1"
+    Add("answer");
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("ответ: 1")});
+}
+
+TEST_F(LogViewTest, StampedEntriesCarryTheClockAndTheDirection) {
+    form.VisTime->setChecked(true);
+    program.env.clock = QDateTime(QDate(2027, 1, 6), QTime(8, 7, 6, 5));
+    Add(form.MakeLogLine(LogDirection::TX, "cmd"));
+    std::string received = form.MakeLogLine(LogDirection::RX, "OK\r\n");
+    EXPECT_EQ(received, " [ 08:07:06:005 < ] OK\r\n");
+    form.VisTime->setChecked(false);
+    EXPECT_EQ(form.MakeLogLine(LogDirection::TX, "cmd"), "cmd");
+}
+
+TEST_F(LogViewTest, BatchesAreDrawnByTheEventLoop) {
+    AddMany(3, "line");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form.MainWindow->document()->blockCount() == 3; }, 5000));
+    EXPECT_EQ(form.MainWindow->toPlainText(), QStringLiteral("line\nline\nline"));
+}
+
+TEST_F(LogViewTest, TrimEmptiesTheViewBeyond5000Lines) {
+    AddMany(5000, "x");
+    form.TrimLog();
+    EXPECT_EQ(form.MainWindow->document()->blockCount(), 5000);
+    Add("one more");
+    form.TrimLog();
+    EXPECT_EQ(Shown(), QStringList());
+    Add("after");
+    EXPECT_EQ(Shown(), QStringList{"after"});
+}
+
+TEST_F(LogViewTest, TrimCountsLineBreaksInsideEntries) {
+    AddMany(4999, "x");
+    Add("a\r\nb");
+    form.TrimLog();
+    EXPECT_EQ(Shown(), QStringList());
+}
+
+TEST_F(LogViewTest, TrimCountsWrappedLines) {
+    ShowWindow();
+    AddMany(4999, "x");
+    form.TrimLog();
+    EXPECT_EQ(form.MainWindow->document()->blockCount(), 4999);
+    Add(std::string(400, 'W'));  // wider than the view: wraps
+    form.TrimLog();
+    EXPECT_EQ(Shown(), QStringList());
+}
+
+TEST_F(LogViewTest, TrimFollowsTheViewsWidth) {
+    ShowWindow();
+    AddMany(2600, std::string(60, 'm'));
+    form.TrimLog();
+    ASSERT_EQ(form.MainWindow->document()->blockCount(), 2600);
+    form.MainWindow->resize(120, form.MainWindow->height());  // now every entry wraps
+    form.TrimLog();
+    EXPECT_EQ(Shown(), QStringList());
+}
+
+TEST_F(LogViewTest, ViewFollowsNewEntriesAtTheBottom) {
+    ShowWindow();
+    AddMany(200, "row");
+    form.FlushLogView();
+    const QScrollBar* bar = form.MainWindow->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(LogViewTest, ResumedViewShowsTheNewestEntries) {
+    ShowWindow();
+    AddMany(200, "before");
+    form.FlushLogView();
+    form.StartStopClick();
+    AddMany(200, "meanwhile");
+    form.StartStopClick();
+    const QScrollBar* bar = form.MainWindow->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(Shown().size(), 400);
+}
+
+TEST_F(LogViewTest, PauseShowsAFrozenCopyWithTheStopLineAndLeavesTheClipboard) {
+    QApplication::clipboard()->setText(QStringLiteral("the user's own text"));
+    Add("A");
+    Add("B\r\nC\0"s);
+    form.StartStopClick();
+    EXPECT_TRUE(form.rx->logPaused);
+    EXPECT_EQ(form.StartStop->text(), QStringLiteral(">"));
+    EXPECT_TRUE(form.MainWindow->isHidden());
+    EXPECT_FALSE(form.SecondWindow->isHidden());
+    EXPECT_EQ(Frozen(), (QStringList{"A", "B", "C", "", kStop}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+
+    Add("while paused");
+    EXPECT_EQ(Frozen(), (QStringList{"A", "B", "C", "", kStop}));
+    form.StartStopClick();
+    EXPECT_FALSE(form.rx->logPaused);
+    EXPECT_EQ(form.StartStop->text(), QStringLiteral("||"));
+    EXPECT_FALSE(form.MainWindow->isHidden());
+    EXPECT_TRUE(form.SecondWindow->isHidden());
+    EXPECT_EQ(form.SecondWindow->toPlainText(), QString());
+    EXPECT_EQ(Shown(), (QStringList{"A", "B", "C", "while paused"}));
+}
+
+TEST_F(LogViewTest, PausingAnEmptyViewShowsTheEmptyLineAndTheStopLine) {
+    QTest::mouseClick(form.StartStop, Qt::LeftButton);
+    EXPECT_EQ(Frozen(), (QStringList{"", kStop}));
+}
+
+TEST_F(LogViewTest, PausingAgainMakesAFreshCopy) {
+    Add("old");
+    form.StartStopClick();
+    form.StartStopClick();
+    Add("new");
+    form.StartStopClick();
+    EXPECT_EQ(Frozen(), (QStringList{"old", "new", "", kStop}));
+}
+
+TEST_F(LogViewTest, ClearWhilePausedEmptiesTheHiddenViewOnly) {
+    Add("before");
+    form.StartStopClick();
+    QTest::mouseClick(form.BTLog, Qt::LeftButton);
+    Add("after clear");
+    EXPECT_EQ(Frozen(), (QStringList{"before", "", kStop}));
+    form.StartStopClick();
+    EXPECT_EQ(Shown(), QStringList{"after clear"});
+}
+
+TEST_F(LogViewTest, TrimWhilePausedSparesTheFrozenCopy) {
+    Add("kept in the copy");
+    form.StartStopClick();
+    AddMany(5001, "y");
+    form.TrimLog();
+    EXPECT_EQ(Shown(), QStringList());
+    EXPECT_EQ(Frozen(), (QStringList{"kept in the copy", "", kStop}));
+}
+
+TEST_F(LogViewTest, FilterBoxColours) {
+    const QColor mainColour = Background(&form);
+    EXPECT_EQ(Background(form.FiltrLog), mainColour);
+    QTest::mouseClick(form.FiltrLog, Qt::LeftButton);
+    EXPECT_EQ(Background(form.FiltrLog), WindowColour());
+    emit form.FiltrLog->FocusLeft();
+    EXPECT_EQ(Background(form.FiltrLog), mainColour);
+    form.FiltrLog->setText(QStringLiteral("OK"));
+    emit form.FiltrLog->FocusLeft();
+    EXPECT_EQ(Background(form.FiltrLog), WindowColour());
+}
+
+}  // namespace

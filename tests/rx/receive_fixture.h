@@ -1,0 +1,71 @@
+#pragma once
+// The program with a pseudo-terminal as device, for the receive tests: the device sends,
+// the test waits until the bytes wait in the port and then runs receive ticks by hand
+// on the recording clock, so every packet boundary is decided by the test.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QDeadlineTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "platform/edit_field.h"
+#include "platform/static_text.h"
+#include "rx/receive_state.h"
+#include "support/fake_device.h"
+#include "support/window_fixture.h"
+
+class ReceiveFixture : public ::testing::Test {
+  protected:
+    ProgramUnderTest program;
+    TForm1& form = program.form;
+    FakeDevice device{program.folder.File("ttyFAKE0")};
+
+    void Connect() {
+        program.ConnectTo(device.Path());
+        ASSERT_TRUE(form.state.portOpen);
+    }
+
+    // The device sends the bytes; returns once they all wait in the port (the kernel
+    // moves them to the program's end in the background).
+    void Send(const std::string& bytes) {
+        form.PortQueuedInput();
+        const int expected = form.state.comStat.cbInQue + static_cast<int>(bytes.size());
+        device.Answer(bytes);
+        QDeadlineTimer deadline(5000);
+        do {
+            form.PortQueuedInput();
+            if (form.state.comStat.cbInQue >= expected) {
+                return;
+            }
+            usleep(200);
+        } while (!deadline.hasExpired());
+        FAIL() << "the device's bytes never arrived";
+    }
+
+    // One receive tick, the clock first moved on by ms.
+    void Tick(int ms = 1) {
+        program.env.Advance(ms);
+        form.RxTimerTimer();
+    }
+
+    // The lines the log view shows (empty when it holds nothing).
+    QStringList Shown() {
+        form.FlushLogView();
+        const QString text = form.MainWindow->toPlainText();
+        return text.isEmpty() && form.MainWindow->document()->blockCount() == 1
+                   ? QStringList()
+                   : text.split(QLatin1Char('\n'));
+    }
+
+    // Waits, with the event loop and the program's timers running and the recording
+    // clock moving on a millisecond at each step, until the condition holds.
+    bool WaitFor(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(
+            [&] {
+                program.env.Advance(1);
+                return condition();
+            },
+            5000);
+    }
+};

@@ -1,0 +1,150 @@
+// The arithmetic of the receive tick: the week clock, gap statistics across the weekly
+// fall-back, the quiet time, packet completion and the inactivity time's steps.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <climits>
+
+#include "rx/receive_rules.h"
+
+namespace {
+
+// 2027-01-04 is a Monday.
+QDateTime At(int dayOfWeek, int hour, int minute, int second, int ms) {
+    return QDateTime(QDate(2027, 1, 3 + dayOfWeek), QTime(hour, minute, second, ms));
+}
+
+TEST(WeekMilliseconds, CountsFromMondayMidnight) {
+    EXPECT_EQ(WeekMilliseconds(At(1, 0, 0, 0, 0)), 0);
+    EXPECT_EQ(WeekMilliseconds(At(1, 0, 0, 1, 5)), 1005);
+    EXPECT_EQ(WeekMilliseconds(At(3, 12, 30, 15, 250)),
+              ((2 * 24 + 12) * 3600 + 30 * 60 + 15) * 1000 + 250);
+    EXPECT_EQ(WeekMilliseconds(At(7, 23, 59, 59, 999)), 604799999);
+}
+
+class ReadGaps : public ::testing::Test {
+  protected:
+    ReadTimes times;
+    int32_t minGap = INT32_MAX;
+    int32_t maxGap = 0;
+    bool Read(int32_t now) { return RecordReadGap(times, now, minGap, maxGap); }
+};
+
+TEST_F(ReadGaps, FirstReadHasNoGapThenGapsFoldIn) {
+    EXPECT_FALSE(Read(1000));
+    EXPECT_EQ(minGap, INT32_MAX);
+    EXPECT_TRUE(Read(1030));
+    EXPECT_EQ(minGap, 30);
+    EXPECT_EQ(maxGap, 30);
+    EXPECT_TRUE(Read(1040));
+    EXPECT_TRUE(Read(1140));
+    EXPECT_EQ(minGap, 10);
+    EXPECT_EQ(maxGap, 100);
+}
+
+TEST_F(ReadGaps, ReadsInTheSameMillisecondAreNoGap) {
+    Read(500);
+    EXPECT_FALSE(Read(500));
+    EXPECT_EQ(maxGap, 0);
+}
+
+TEST_F(ReadGaps, GapAcrossMondayFallBackIsNotCounted) {
+    Read(604799000);
+    Read(604799990);
+    EXPECT_EQ(minGap, 990);
+    EXPECT_FALSE(Read(10));  // Monday 00:00:00.010
+    EXPECT_EQ(minGap, 990);
+    EXPECT_EQ(maxGap, 990);
+    EXPECT_TRUE(Read(40));
+    EXPECT_EQ(minGap, 30);
+}
+
+TEST(QuietTime, RestartsWhenBytesWaitAndAtTheFallBack) {
+    int32_t last = 0;
+    EXPECT_EQ(QuietTime(100, true, last), 0);
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(QuietTime(151, false, last), 51);
+    last = 604799990;
+    EXPECT_EQ(QuietTime(30, false, last), 0);  // the week clock fell back
+    EXPECT_EQ(last, 30);
+    EXPECT_EQ(QuietTime(81, false, last), 51);
+}
+
+struct CompletionCase {
+    const char* name;
+    friend void PrintTo(const CompletionCase& row, std::ostream* out) { *out << row.name; }
+    int32_t quiet;
+    int32_t timeout;
+    DataMode mode;
+    int32_t rxCount;
+    TickCompletion expected;
+};
+
+class TickCompletionTable : public ::testing::TestWithParam<CompletionCase> {};
+
+TEST_P(TickCompletionTable, Decides) {
+    const CompletionCase& c = GetParam();
+    EXPECT_EQ(TickCompletionFor(c.quiet, c.timeout, c.mode, c.rxCount), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, TickCompletionTable,
+    ::testing::Values(
+        CompletionCase{"ReadingTickWithTimeoutZero", 0, 0, DataMode::ASCII, 10,
+                       TickCompletion::None},
+        CompletionCase{"QuietTickWithTimeoutZeroAscii", 1, 0, DataMode::ASCII, 10,
+                       TickCompletion::Forced},
+        CompletionCase{"QuietTickWithTimeoutZeroHex", 1, 0, DataMode::HEX, 10,
+                       TickCompletion::Unforced},
+        CompletionCase{"QuietExactlyTheTimeout", 50, 50, DataMode::ASCII, 10, TickCompletion::None},
+        CompletionCase{"QuietPastTheTimeout", 51, 50, DataMode::ASCII, 10, TickCompletion::Forced},
+        CompletionCase{"NegativeTimeoutCompletesTheReadingTick", 0, -1, DataMode::HEX, 1,
+                       TickCompletion::Unforced},
+        CompletionCase{"ThresholdReached", 0, 0, DataMode::ASCII, 1500, TickCompletion::None},
+        CompletionCase{"ThresholdPassed", 0, 0, DataMode::ASCII, 1501, TickCompletion::Unforced}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PacketComplete, AsciiWaitsForLineEndForceOrThreshold) {
+    EXPECT_FALSE(PacketComplete(DataMode::ASCII, false, "abc"));
+    EXPECT_TRUE(PacketComplete(DataMode::ASCII, true, "abc"));
+    EXPECT_TRUE(PacketComplete(DataMode::ASCII, false, "abc\r"));
+    EXPECT_TRUE(PacketComplete(DataMode::ASCII, false, "abc\n"));
+    EXPECT_FALSE(PacketComplete(DataMode::ASCII, false, std::string(1500, 'x')));
+    EXPECT_TRUE(PacketComplete(DataMode::ASCII, false, std::string(1501, 'x')));
+    EXPECT_TRUE(PacketComplete(DataMode::HEX, false, "abc"));
+}
+
+struct StepCase {
+    const char* name;
+    friend void PrintTo(const StepCase& row, std::ostream* out) { *out << row.name; }
+    int32_t from;
+    bool up;
+    int32_t to;
+};
+
+class TimeoutSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(TimeoutSteps, Step) {
+    EXPECT_EQ(StepRxTimeout(GetParam().from, GetParam().up), GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, TimeoutSteps,
+    ::testing::Values(StepCase{"ZeroUp", 0, true, 1}, StepCase{"ZeroDownStays", 0, false, 0},
+                      StepCase{"NineUp", 9, true, 10}, StepCase{"OneDown", 1, false, 0},
+                      StepCase{"TenDown", 10, false, 5}, StepCase{"NinetyFiveUp", 95, true, 100},
+                      StepCase{"HundredDown", 100, false, 50},
+                      StepCase{"NineHundredFiftyUp", 950, true, 1000},
+                      StepCase{"ThousandDown", 1000, false, 500},
+                      StepCase{"NineThousandFiveHundredUp", 9500, true, 10000},
+                      StepCase{"TenThousandDown", 10000, false, 5000},
+                      StepCase{"NinetyFiveThousandUp", 95000, true, 100000},
+                      StepCase{"NinetyNineThousandUpIsCapped", 99000, true, 100000},
+                      StepCase{"HundredThousandUpStays", 100000, true, 100000},
+                      StepCase{"HundredThousandDown", 100000, false, 50000},
+                      StepCase{"AboveTheTopUpIsCapped", 150000, true, 100000},
+                      StepCase{"NegativeUpByOne", -5, true, -4},
+                      StepCase{"NegativeDownStays", -5, false, -5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

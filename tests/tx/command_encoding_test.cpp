@@ -1,0 +1,209 @@
+// Command encoding: checksum templates, tail expansion and the packet of one send.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tx/command_encoding.h"
+
+namespace {
+
+// "41 54 0D" -> the three bytes.
+std::string Bytes(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 3) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char b : bytes) {
+        if (!hex.empty()) {
+            hex += ' ';
+        }
+        hex += kDigits[b / 16];
+        hex += kDigits[b % 16];
+    }
+    return hex;
+}
+
+TEST(HexToInt, DigitsOfBothCasesAndEverythingElseIsZero) {
+    struct Row {
+        char c;
+        int value;
+    };
+    const std::vector<Row> rows = {{'0', 0}, {'9', 9}, {'A', 10}, {'F', 15},  {'a', 10}, {'f', 15},
+                                   {'G', 0}, {'g', 0}, {' ', 0},  {'$', 0},   {'\0', 0}, {'/', 0},
+                                   {':', 0}, {'@', 0}, {'`', 0},  {'\xC0', 0}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(HexToInt(row.c), row.value) << "character code " << int(row.c);
+    }
+}
+
+TEST(CalcCsum, TheNineTemplatesOverAsciiAbc) {
+    const std::vector<int> expected = {0x26, 0xC5, 0x63, 0x60, 0x01, 0x63, 0xD9, 0x3A, 0x9C};
+    for (int i = 0; i < kChecksumTemplateCount; ++i) {
+        EXPECT_EQ(CalcCsum(kChecksumTemplates[i], "abc", DataMode::ASCII), expected[i])
+            << kChecksumTemplates[i];
+    }
+}
+
+TEST(CalcCsum, ShortDataGiveTheValuesOfAnEmptyRange) {
+    // "a" has one byte: ranges from index 1 or 2 are empty.
+    const std::vector<int> expected = {0x61, 0, 0, 0x61, 0, 0, 0x9E, 0xFF, 0xFF};
+    for (int i = 0; i < kChecksumTemplateCount; ++i) {
+        EXPECT_EQ(CalcCsum(kChecksumTemplates[i], "a", DataMode::ASCII), expected[i])
+            << kChecksumTemplates[i];
+    }
+    EXPECT_EQ(ChecksumValue(0, ""), 0);
+    EXPECT_EQ(ChecksumValue(3, ""), 0);
+    EXPECT_EQ(ChecksumValue(6, ""), 0xFF);
+}
+
+TEST(CalcCsum, TextsThatAreNoTemplateAreNotLookedUp) {
+    EXPECT_EQ(CalcCsum("[XOR_8(1..n)]", "abc", DataMode::ASCII), -1);
+    EXPECT_EQ(CalcCsum("[sum_8(0..n)]", "abc", DataMode::ASCII), -1);
+}
+
+TEST(ChecksumData, HexPairsAtEveryThirdCharacter) {
+    struct Row {
+        const char* name;
+        std::string command;
+        std::string data;
+    };
+    const std::vector<Row> rows = {
+        {"pairs with blanks", "01 03 00 0A", Bytes("01 03 00 0A")},
+        {"lone last digit left out", "01 02 3", Bytes("01 02")},
+        {"a single digit gives nothing", "7", ""},
+        {"any separator", "01-02x03", Bytes("01 02 03")},
+        {"non-digits count as zero", "ZZ 1G", Bytes("00 10")},
+        {"out of step, the lone last digit left out", "0D0A", Bytes("0D")},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Hex(ChecksumData(row.command, DataMode::HEX)), Hex(row.data)) << row.name;
+    }
+    EXPECT_EQ(ChecksumData("$GP", DataMode::ASCII), "$GP");
+}
+
+TEST(CalcCsum, CoversTheWholeOfALongCommand) {
+    // 300 characters: more than a 255-byte buffer could hold.
+    const std::string command(300, '\x01');
+    EXPECT_EQ(CalcCsum("[SUM_8(0..n)]", command, DataMode::ASCII), 300 % 256);
+    EXPECT_EQ(CalcCsum("[SUM_8(2..n)]", command, DataMode::ASCII), 298 % 256);
+    std::string hexCommand;
+    for (int i = 0; i < 300; ++i) {
+        hexCommand += "01 ";
+    }
+    EXPECT_EQ(CalcCsum("[SUM_8(0..n)]", hexCommand, DataMode::HEX), 300 % 256);
+}
+
+TEST(ConvAddStr, ExpandsTemplatesAndLeavesTheRest) {
+    struct Row {
+        const char* name;
+        std::string tail;
+        std::string command;
+        DataMode mode;
+        std::string expanded;
+    };
+    const std::vector<Row> rows = {
+        {"xor after a star", "*[XOR_8 (0..n)]$0D$0A", "AT", DataMode::ASCII, "*15$0D$0A"},
+        {"two occurrences of one template", "[SUM_8(0..n)]-[SUM_8(0..n)]", "abc", DataMode::ASCII,
+         "26-26"},
+        {"several templates", "[FF - SUM_8(2..n)][XOR_8 (1..n)][SUM_8(1..n)]", "abc",
+         DataMode::ASCII, "9C01C5"},
+        {"tooltip spelling is literal text", "*[XOR_8(1..n)]$0D$0A", "AT", DataMode::ASCII,
+         "*[XOR_8(1..n)]$0D$0A"},
+        {"lowercase is literal text", "[sum_8(0..n)]", "AT", DataMode::ASCII, "[sum_8(0..n)]"},
+        {"hex command", " [SUM_8(0..n)]", "01 03 00 0A", DataMode::HEX, " 0E"},
+        {"no template", "$0D", "AT", DataMode::ASCII, "$0D"},
+        {"empty tail", "", "AT", DataMode::ASCII, ""},
+        // The inserted FF completes a complement template, which is expanded in turn.
+        {"value that forms a later template", "[[SUM_8(0..n)] - SUM_8(0..n)]", "\xFF",
+         DataMode::ASCII, "00"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ConvAddStr(row.tail, row.command, row.mode), row.expanded) << row.name;
+    }
+}
+
+struct SendCase {
+    const char* name;
+    std::string command;
+    std::string tail;  // as typed, before expansion
+    DataMode mode;
+    std::string packet;  // hexadecimal pairs
+    std::string body;
+};
+
+// Test listings show the case by its name.
+void PrintTo(const SendCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComposeTest : public ::testing::TestWithParam<SendCase> {};
+
+TEST_P(ComposeTest, PacketAndLogBody) {
+    const SendCase& c = GetParam();
+    const Composition composed =
+        ComposePacket(c.command, ConvAddStr(c.tail, c.command, c.mode), c.mode);
+    EXPECT_EQ(Hex(composed.packet), c.packet);
+    EXPECT_EQ(composed.body, c.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComposeTest,
+    ::testing::Values(
+        SendCase{"AsciiXorTemplateAndEscapes", "AT", "*[XOR_8 (0..n)]$0D$0A", DataMode::ASCII,
+                 "41 54 2A 31 35 0D 0A", "AT*15\r\n"},
+        SendCase{"AsciiEscapedSumIsOneRawByte", "AT", "$[SUM_8(0..n)]", DataMode::ASCII, "41 54 95",
+                 "AT\x95"},
+        SendCase{"TooltipSpellingIsNoTemplate", "AT", "*[XOR_8(1..n)]$0D$0A", DataMode::ASCII,
+                 "41 54 2A 5B 58 4F 52 5F 38 28 31 2E 2E 6E 29 5D 0D 0A", "AT*[XOR_8(1..n)]\r\n"},
+        SendCase{"DollarOfTheCommandIsNoEscape", "$GP", "$0D", DataMode::ASCII, "24 47 50 0D",
+                 "$GP\r"},
+        SendCase{"AsciiEmptyTail", "AT", "", DataMode::ASCII, "41 54", "AT"},
+        SendCase{"AsciiNonDigitEscape", "A", "$ZZ", DataMode::ASCII, "41 00",
+                 std::string("A\0", 2)},
+        SendCase{"AsciiCutEscapeMissingSecondDigit", "A", "$0D$A", DataMode::ASCII, "41 0D A0",
+                 "A\r\xA0"},
+        SendCase{"AsciiDollarAsLastCharacter", "A", "$", DataMode::ASCII, "41 00",
+                 std::string("A\0", 2)},
+        SendCase{"AsciiTwoOccurrencesOfOneTemplate", "abc", "[XOR_8 (0..n)]$[XOR_8 (0..n)]",
+                 DataMode::ASCII, "61 62 63 36 30 60", "abc60`"},
+        SendCase{"HexBlankThenSum", "01 03 00 0A", " [SUM_8(0..n)]", DataMode::HEX,
+                 "01 03 00 0A 0E", "01 03 00 0A 0E"},
+        SendCase{"HexNoSeparator", "0D0A", "", DataMode::HEX, "0D A0", "0D0A"},
+        SendCase{"HexSingleDigits", "1 2 3", "", DataMode::HEX, "10 03", "1 2 3"},
+        SendCase{"HexLoneDigitWithEmptyTail", "01 02 3", "", DataMode::HEX, "01 02 30", "01 02 3"},
+        // The sum covers 01 02 only; the lone digit then pushes the tail out of step.
+        SendCase{"HexLoneDigitLeftOutOfTheSum", "01 02 3", " [SUM_8(0..n)]", DataMode::HEX,
+                 "01 02 30 30", "01 02 3 03"},
+        SendCase{"HexDollarIsADigitOfZero", "0A", " $D", DataMode::HEX, "0A 0D", "0A $D"},
+        SendCase{"HexTailEscapeIsNotProcessed", "01", " $0D", DataMode::HEX, "01 00", "01 $0D"}),
+    [](const ::testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
+
+// NMEA 0183 sentences built from their body with the tail *[XOR_8 (1..n)]$0D$0A come out
+// as the published sentences: the leading "$" is left out of the checksum and goes out as
+// an ordinary character.
+TEST(ComposePacket, NmeaSentencesFromTheirBody) {
+    const std::vector<std::string> published = {
+        "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47",
+        "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+        "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39",
+        "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48",
+        "$GPGLL,4916.45,N,12311.12,W,225444,A,*1D",
+        "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75",
+    };
+    const std::string tail = "*[XOR_8 (1..n)]$0D$0A";
+    for (const std::string& sentence : published) {
+        const std::string body = sentence.substr(0, sentence.find('*'));
+        const Composition composed =
+            ComposePacket(body, ConvAddStr(tail, body, DataMode::ASCII), DataMode::ASCII);
+        EXPECT_EQ(composed.packet, sentence + "\r\n");
+    }
+}
+
+}  // namespace

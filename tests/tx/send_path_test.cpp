@@ -1,0 +1,289 @@
+// Sending by hand through a pseudo-terminal standing in for the device: what reaches
+// the line, the log and the counters, the purge before each send, the open-the-port
+// window, re-entry and the limits of a packet.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/edit_field.h"
+#include "platform/static_text.h"
+#include "rx/log_file.h"
+#include "rx/rx_render.h"
+#include "support/fake_device.h"
+#include "support/window_fixture.h"
+#include "tx/send_state.h"
+
+namespace {
+
+const QString kTooLong = QStringLiteral("Пакет не отправлен: он длиннее 2048 байт.");
+
+class SendPath : public ::testing::Test {
+  protected:
+    ProgramUnderTest program;
+    TForm1& form = program.form;
+    FakeDevice device{program.folder.File("ttyFAKE0")};
+
+    void Connect() {
+        program.ConnectTo(device.Path());
+        ASSERT_TRUE(form.state.portOpen);
+    }
+
+    // Types a command and presses Enter, as the user does.
+    void TypeAndEnter(const QString& command) {
+        form.MainStrCmd->clear();
+        QTest::keyClicks(form.MainStrCmd, command);
+        QTest::keyClick(form.MainStrCmd, Qt::Key_Return);
+    }
+
+    // Sends the command line and waits until its bytes have reached the device.
+    std::string SendAndReceive(const QString& command, size_t bytes) {
+        device.ClearWritten();
+        form.MainStrCmd->setText(command);
+        form.ButtonSendClick();
+        EXPECT_TRUE(device.WaitForWritten(bytes));
+        return device.Written();
+    }
+
+    // Waits, without running the program's timers, until the port has count bytes
+    // waiting unread.
+    bool WaitQueued(int count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (form.state.portHandle.QueuedInput() < count) {
+            if (clock.elapsed() > 5000) {
+                return false;
+            }
+            ::usleep(1000);
+        }
+        return true;
+    }
+
+    // Waits until the device has received count bytes since ClearWritten, without
+    // running the program's timers.
+    bool ReadWithoutTimers(size_t count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (device.Written().size() < count) {
+            if (clock.elapsed() > 5000) {
+                return false;
+            }
+            ::usleep(1000);
+        }
+        return true;
+    }
+
+    // One receive tick that reads what waits, then one a millisecond later that finds
+    // the line quiet and completes the packet.
+    void ReceiveTicks() {
+        form.RxTimerTimer();
+        program.env.Advance(1);
+        form.RxTimerTimer();
+    }
+
+    QStringList LogLines() {
+        form.FlushLogView();
+        const QString text = form.MainWindow->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+
+    QStringList HistoryShown() {
+        form.OpenHistoryDropDown();
+        QStringList items;
+        for (int i = 0; i < form.FastOldCmd->count(); ++i) {
+            items << form.FastOldCmd->item(i)->text();
+        }
+        return items;
+    }
+};
+
+TEST_F(SendPath, TypedCommandReachesTheDeviceAndTheAnswerIsLogged) {
+    Connect();
+    TypeAndEnter(QStringLiteral("AT"));
+    ASSERT_TRUE(device.WaitForWritten(3));
+    EXPECT_EQ(device.Written(), "AT\r");
+    EXPECT_EQ(form.MainStrCmd->text(), QStringLiteral("AT"));  // the line keeps its text
+
+    device.Answer("OK\r\n");
+    ASSERT_TRUE(WaitQueued(4));
+    ReceiveTicks();
+    EXPECT_EQ(LogLines(), (QStringList{ViewText("AT\r"), ViewText(std::string("OK\r\0", 4))}));
+    EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 1"));
+    EXPECT_EQ(form.LRead->text(), QStringLiteral("Read: 1"));
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 3 RX: 4"));
+    EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+TEST_F(SendPath, HexModeSendsThePairsAndLogsTheText) {
+    Connect();
+    form.RBHEX->setChecked(true);
+    form.AddStrCmd->setText(QStringLiteral(" [SUM_8(0..n)]"));
+    EXPECT_EQ(SendAndReceive(QStringLiteral("01 03 00 0A"), 5),
+              std::string("\x01\x03\x00\x0A\x0E", 5));
+    EXPECT_EQ(LogLines(), QStringList{QStringLiteral("01 03 00 0A 0E")});
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 5 RX: 0"));
+}
+
+TEST_F(SendPath, SendDiscardsUnreadBytesButKeepsTheReceiveBuffer) {
+    Connect();
+    // Bytes that arrived but no tick has read are lost when a send starts.
+    device.Answer("ZZ");
+    ASSERT_TRUE(WaitQueued(2));
+    EXPECT_EQ(SendAndReceive(QStringLiteral("AT"), 3), "AT\r");
+    EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
+
+    // Bytes already collected stay, and the packet goes on after the send.
+    device.Answer("OK");
+    ASSERT_TRUE(WaitQueued(2));
+    form.RxTimerTimer();
+    ASSERT_EQ(form.state.rxCount, 2);
+    EXPECT_EQ(SendAndReceive(QStringLiteral("AT"), 3), "AT\r");
+    EXPECT_EQ(form.state.rxCount, 2);
+    device.Answer("\r\n");
+    ASSERT_TRUE(WaitQueued(2));
+    ReceiveTicks();
+    EXPECT_EQ(LogLines(), (QStringList{ViewText("AT\r"), ViewText("AT\r"),
+                                       ViewText(std::string("OK\r\0", 4))}));
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 6 RX: 4"));
+}
+
+TEST_F(SendPath, PortClosedShowsTheOpenThePortWindowAndSendsNothing) {
+    form.AddStrCmd->setText(QStringLiteral("$0D"));
+    for (const QString& command : {QStringLiteral("AT"), QString()}) {
+        program.env.modalWindows.clear();
+        form.MainStrCmd->setText(command);
+        form.ButtonSendClick();
+        EXPECT_EQ(program.env.modalWindows, QStringList{"OpenPortError"});
+        QTest::keyClick(form.MainStrCmd, Qt::Key_Return);
+        EXPECT_EQ(program.env.modalWindows, (QStringList{"OpenPortError", "OpenPortError"}));
+    }
+    EXPECT_TRUE(LogLines().isEmpty());
+    EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 0"));
+    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.state.txTotalBytes, 0);
+    EXPECT_TRUE(form.tx->history.Listed().empty());
+    EXPECT_FALSE(form.state.sendBusy);
+}
+
+TEST_F(SendPath, EmptyCommandWithThePortOpenDoesNothing) {
+    Connect();
+    form.AddStrCmd->setText(QStringLiteral("$0D$0A"));
+    form.MainStrCmd->clear();
+    form.ButtonSendClick();
+    QTest::keyClick(form.MainStrCmd, Qt::Key_Return);
+    EXPECT_TRUE(program.env.modalWindows.isEmpty());
+    EXPECT_TRUE(LogLines().isEmpty());
+    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.state.txTotalBytes, 0);
+    // The next send's bytes are the first the device sees.
+    EXPECT_EQ(SendAndReceive(QStringLiteral("X"), 3), "X\r\n");
+}
+
+TEST_F(SendPath, RequestsWhileTheOpenThePortWindowIsOpenAreDropped) {
+    // While the window is open a timer may connect and try to send: the send in
+    // progress drops the request.
+    program.env.whileModal = [&] {
+        program.ConnectTo(device.Path());
+        form.SendPortData("nested");
+        form.ButtonSendClick();
+    };
+    form.MainStrCmd->setText(QStringLiteral("AT"));
+    form.ButtonSendClick();
+    EXPECT_EQ(program.env.modalWindows, QStringList{"OpenPortError"});
+    ASSERT_TRUE(form.state.portOpen);
+    EXPECT_TRUE(LogLines().isEmpty());
+    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_TRUE(form.tx->history.Listed().empty());
+
+    // The guard is cleared afterwards: the next send goes out, and it is the first.
+    program.env.whileModal = nullptr;
+    EXPECT_EQ(SendAndReceive(QStringLiteral("AT"), 3), "AT\r");
+    EXPECT_EQ(form.state.sendCount, 1);
+}
+
+TEST_F(SendPath, SentCommandsFillTheHistory) {
+    Connect();
+    for (const char* c : {"A", "B", "C", "B"}) {
+        SendAndReceive(QString::fromLatin1(c), 2);
+    }
+    EXPECT_EQ(HistoryShown(), (QStringList{"B", "C", "A"}));
+}
+
+TEST_F(SendPath, LongCommandsAreSentInFullButNotRecorded) {
+    Connect();
+    const QString recorded(254, QLatin1Char('r'));
+    const QString tooLong(255, QLatin1Char('n'));
+    EXPECT_EQ(SendAndReceive(recorded, 255), recorded.toStdString() + "\r");
+    EXPECT_EQ(SendAndReceive(tooLong, 256), tooLong.toStdString() + "\r");
+    EXPECT_EQ(HistoryShown(), QStringList{recorded});
+    EXPECT_EQ(form.state.sendCount, 2);
+}
+
+TEST_F(SendPath, PacketOfMoreThan2048BytesIsRefused) {
+    Connect();
+    // 2047 characters and the CR of the tail make a full packet, which goes out.
+    const QString full(2047, QLatin1Char('f'));
+    EXPECT_EQ(SendAndReceive(full, 2048).size(), 2048u);
+    ASSERT_EQ(form.state.txTotalBytes, 2048);
+
+    const QString over(2048, QLatin1Char('o'));
+    form.MainStrCmd->setText(over);
+    form.ButtonSendClick();
+    EXPECT_EQ(program.env.messages, QStringList{kTooLong});
+    EXPECT_EQ(form.state.txTotalBytes, 2048);
+    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(form.tx->history.Listed().empty());
+    // Nothing of it reached the line: the next send's bytes are all the device sees.
+    EXPECT_EQ(SendAndReceive(QStringLiteral("M"), 2), "M\r");
+}
+
+TEST_F(SendPath, FailedWriteOfTheLogFileEndsTheSendBeforeTheBytes) {
+    // The log file of this run is a device that is always full.
+    ASSERT_EQ(::symlink("/dev/full", program.folder.File(LogFileName(program.env.clock)).c_str()),
+              0);
+    Connect();
+    form.StartLogClick();
+    ASSERT_TRUE(program.env.messages.isEmpty());
+    form.RBHEX->setChecked(true);
+    QString command;  // 2048 pairs: one full packet and a long log entry
+    for (int i = 0; i < 2048; ++i) {
+        command += QStringLiteral("00 ");
+    }
+    form.MainStrCmd->setText(command);
+    // Sends until the log file's buffer has to be written. No timer may run meanwhile,
+    // or the periodic write of that buffer would meet the failure first.
+    int sends = 0;
+    while (program.env.messages.isEmpty() && sends < 100) {
+        device.ClearWritten();
+        form.ButtonSendClick();
+        ++sends;
+        if (program.env.messages.isEmpty()) {
+            ASSERT_EQ(form.state.sendCount, sends);
+            ASSERT_TRUE(ReadWithoutTimers(2048));
+        }
+    }
+    ASSERT_EQ(program.env.messages.size(), 1);
+    // The failing send: logged in the view, neither counted nor written.
+    EXPECT_EQ(form.state.sendCount, sends - 1);
+    EXPECT_EQ(form.state.txTotalBytes, 2048 * (sends - 1));
+    EXPECT_EQ(LogLines().size(), sends);
+    EXPECT_FALSE(form.state.sendBusy);
+
+    // Recording has stopped after the failure, so sending works again; the device has
+    // seen nothing of the failed send.
+    device.ClearWritten();
+    form.MainStrCmd->setText(QStringLiteral("4D"));
+    form.ButtonSendClick();
+    ASSERT_TRUE(device.WaitForWritten(1));
+    EXPECT_EQ(device.Written(), "M");
+    EXPECT_EQ(form.state.sendCount, sends);
+}
+
+}  // namespace
