@@ -12,20 +12,10 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "rx/receive_state.h"
-#include "support/fake_device.h"
-#include "support/window_fixture.h"
+#include "support/device_fixture.h"
 
-class ReceiveFixture : public ::testing::Test {
+class ReceiveFixture : public ProgramWithDevice {
   protected:
-    ProgramUnderTest program;
-    TForm1& form = program.form;
-    FakeDevice device{program.folder.File("ttyFAKE0")};
-
-    void Connect() {
-        program.ConnectTo(device.Path());
-        ASSERT_TRUE(form.state.portOpen);
-    }
-
     // The device sends the bytes; returns once they all wait in the port (the kernel
     // moves them to the program's end in the background).
     void Send(const std::string& bytes) {

@@ -11,8 +11,7 @@
 #include <QTest>
 
 #include "platform/widget_helpers.h"
-#include "support/fake_device.h"
-#include "support/window_fixture.h"
+#include "support/device_fixture.h"
 
 namespace {
 
@@ -22,12 +21,8 @@ const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 
-class Connection : public ::testing::Test {
+class Connection : public ProgramWithDevice {
   protected:
-    ProgramUnderTest program;
-    TForm1& form = program.form;
-    FakeDevice device{program.folder.File("ttyFAKE0")};
-
     QColor PortColour() const { return Background(form.ComPort); }
 
     bool PortControlsEnabled() const {
@@ -40,7 +35,6 @@ class Connection : public ::testing::Test {
                !form.BTRescan->isEnabled() && !form.ComBits->isEnabled() &&
                !form.ComStopBits->isEnabled();
     }
-    void Connect() { program.ConnectTo(device.Path()); }
 };
 
 TEST_F(Connection, ConnectLocksThePortBarAndDisconnectUnlocksIt) {
@@ -123,7 +117,7 @@ TEST_F(Connection, AutoConnectWithoutAWishedConnectionPaintsTheNormalColour) {
 
 TEST_F(Connection, PortHeldByAnotherProgramIsReportedAndNothingLocks) {
     device.HoldByOtherProcess();
-    Connect();
+    TryConnect();
     EXPECT_EQ(program.env.messages, QStringList{kOpenFailed});
     EXPECT_FALSE(form.state.portOpen);
     EXPECT_EQ(form.state.connectRequested, 0);
@@ -175,7 +169,7 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
     form.BaudRate->setEditText(row.baud);
     form.ComBits->setEditText(row.bits);
     form.ComStopBits->setEditText(row.stopBits);
-    Connect();
+    TryConnect();
     ASSERT_EQ(form.state.portOpen, row.opens);
     EXPECT_TRUE(form.BTConnect->isEnabled());
     if (!row.opens) {

@@ -16,25 +16,15 @@
 #include "platform/static_text.h"
 #include "rx/log_file.h"
 #include "rx/rx_render.h"
-#include "support/fake_device.h"
-#include "support/window_fixture.h"
+#include "support/device_fixture.h"
 #include "tx/send_state.h"
 
 namespace {
 
 const QString kTooLong = QStringLiteral("Пакет не отправлен: он длиннее 2048 байт.");
 
-class SendPath : public ::testing::Test {
+class SendPath : public ProgramWithDevice {
   protected:
-    ProgramUnderTest program;
-    TForm1& form = program.form;
-    FakeDevice device{program.folder.File("ttyFAKE0")};
-
-    void Connect() {
-        program.ConnectTo(device.Path());
-        ASSERT_TRUE(form.state.portOpen);
-    }
-
     // Types a command and presses Enter, as the user does.
     void TypeAndEnter(const QString& command) {
         form.MainStrCmd->clear();
