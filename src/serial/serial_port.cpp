@@ -95,6 +95,12 @@ std::chrono::milliseconds LineTime(uint64_t bytes, uint32_t baud) {
     return std::chrono::milliseconds(bytes * 10 * 1000 / baud);
 }
 
+// Whether some descriptor of the terminal has set its exclusive flag.
+bool HeldExclusively(int fd) {
+    int exclusive = 0;
+    return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -164,15 +170,23 @@ SerialPort::~SerialPort() {
 }
 
 SerialPort::SerialPort(SerialPort&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), lastErrno(other.lastErrno) {}
+    : fd(std::exchange(other.fd, -1)),
+      lastErrno(other.lastErrno),
+      exclusiveTaken(std::exchange(other.exclusiveTaken, false)) {}
 
 SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
     if (this != &other) {
         Close();
         fd = std::exchange(other.fd, -1);
         lastErrno = other.lastErrno;
+        exclusiveTaken = std::exchange(other.exclusiveTaken, false);
     }
     return *this;
+}
+
+bool SerialPort::TakeExclusive() {
+    exclusiveTaken = ::ioctl(fd, TIOCEXCL) == 0;
+    return exclusiveTaken;
 }
 
 PortResult SerialPort::Fail(int error) {
@@ -204,7 +218,13 @@ PortResult SerialPort::Open(const std::string& devicePath) {
     } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         // The lock is what keeps other programs out: TIOCEXCL does not stop root.
         result = Fail(errno);
-    } else if (::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &attributes) != 0) {
+    } else if (HeldExclusively(fd)) {
+        // Another program took the terminal with TIOCEXCL alone; as root the open got
+        // past it, but the port is that program's.
+        result = Fail(EBUSY);
+    } else if (!TakeExclusive()) {
+        result = Fail(errno);
+    } else if (::tcgetattr(fd, &attributes) != 0) {
         result = Fail(errno);
     } else {
         MakeRawLine(attributes);
@@ -348,8 +368,12 @@ void SerialPort::Close() {
         return;
     }
     // The exclusive flag belongs to the terminal, not to this descriptor: it would
-    // outlive the close wherever something else keeps the terminal open.
-    ::ioctl(fd, TIOCNXCL);
+    // outlive the close wherever something else keeps the terminal open. Only a flag
+    // this object set is cleared, never another holder's.
+    if (exclusiveTaken) {
+        ::ioctl(fd, TIOCNXCL);
+        exclusiveTaken = false;
+    }
     ::flock(fd, LOCK_UN);
     ::close(fd);
     fd = -1;

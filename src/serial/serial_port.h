@@ -70,6 +70,9 @@ class SerialPort {
 
   private:
     PortResult Fail(int error);
+    // Sets the terminal's exclusive flag (TIOCEXCL) and remembers that this object did.
+    bool TakeExclusive();
     int fd = -1;
     int lastErrno = 0;
+    bool exclusiveTaken = false;  // this object set the terminal's exclusive flag
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,6 +68,10 @@ TEST_F(OpenDevice, SecondPortOnTheSameDeviceIsBusyUntilTheFirstCloses) {
     SerialPort second;
     EXPECT_EQ(second.Open(device.Path()), PortResult::Busy);
     EXPECT_FALSE(second.IsOpen());
+    // The refused open leaves the holder's exclusive flag alone.
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(port.Descriptor(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0);
     port.Close();
     EXPECT_EQ(second.Open(device.Path()), PortResult::Ok);
 }
@@ -76,6 +81,19 @@ TEST_F(OpenDevice, PortHeldByAnotherProcessIsBusyUntilReleased) {
     EXPECT_EQ(port.Open(device.Path()), PortResult::Busy);
     EXPECT_FALSE(port.IsOpen());
     device.ReleaseOtherProcess();
+    EXPECT_EQ(port.Open(device.Path()), PortResult::Ok);
+}
+
+TEST_F(OpenDevice, PortHeldWithTheExclusiveFlagAloneIsBusy) {
+    // Another program that took the terminal with TIOCEXCL but no lock; as root the
+    // kernel lets a second open through, so the flag itself must be respected.
+    const int holder = ::open(device.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::ioctl(holder, TIOCEXCL), 0);
+    EXPECT_EQ(port.Open(device.Path()), PortResult::Busy);
+    EXPECT_FALSE(port.IsOpen());
+    ASSERT_EQ(::ioctl(holder, TIOCNXCL), 0);
+    ::close(holder);
     EXPECT_EQ(port.Open(device.Path()), PortResult::Ok);
 }
 
