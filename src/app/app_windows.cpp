@@ -5,7 +5,7 @@
 
 #include "platform/widget_helpers.h"
 
-AppWindows::AppWindows() {
+AppWindows::AppWindows(const std::string& portListRoot) : Form1(portListRoot) {
     Form1.Info = &Info;
     Form1.OpenPortError = &OpenPortError;
 }

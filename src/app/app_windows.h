@@ -6,7 +6,7 @@
 #include "app/open_port_window.h"
 
 struct AppWindows {
-    AppWindows();
+    explicit AppWindows(const std::string& portListRoot = kSystemPortListRoot);
 
     TForm1 Form1;
     TInfo Info;

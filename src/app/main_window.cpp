@@ -8,7 +8,8 @@
 #include "app/about_window.h"
 #include "platform/environment.h"
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(std::string portListRoot, QWidget* parent)
+    : QWidget(parent), portListRoot(std::move(portListRoot)) {
     CreateControls();
     ConnectHandlers();
     FormCreate();

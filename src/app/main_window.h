@@ -5,6 +5,7 @@
 // way.
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "app/app_state.h"
 #include "rx/log_line.h"
@@ -25,13 +26,15 @@ class TInfo;
 class TOpenPortError;
 
 constexpr int kMacroCount = 48;
+constexpr const char* kSystemPortListRoot = "/sys/class/tty";
 constexpr int kHelpLineCount = 12;
 
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
-    // Builds the controls and runs the start-up sequence.
-    explicit TForm1(QWidget* parent = nullptr);
+    // Builds the controls and runs the start-up sequence; the port list is read from
+    // portListRoot (tests point it at a tree of their own).
+    explicit TForm1(std::string portListRoot = kSystemPortListRoot, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The windows created after this one, reached by the handlers that show them.
@@ -127,8 +130,8 @@ class TForm1 : public QWidget {
     QTimer* CustomFunctions;
 
     // ----- Serial link (src/serial)
-    // Where the port list is read from; tests point it at a tree of their own.
-    std::string portListRoot = "/sys/class/tty";
+    // Where the port list is read from.
+    std::string portListRoot;
     void ScanPorts();
     void BTRescanClick();
     bool OpenPort();

@@ -41,7 +41,7 @@ TEST_F(StartUp, OpensWithTheDesignValuesAndThePortClosed) {
     EXPECT_EQ(form.state.connectRequested, 0);
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_EQ(form.focusWidget(), form.BTConnect);
-    EXPECT_NE(form.ComPort->currentText(), QStringLiteral("ComPort"));
+    EXPECT_EQ(form.ComPort->currentText(), QString());  // no port found: nothing chosen
     EXPECT_TRUE(form.MainWindow->toPlainText().isEmpty());
 }
 

@@ -221,7 +221,6 @@ TEST_F(PortList, StartUpScanIsSilent) {
 }
 
 TEST_F(PortList, RescanWithNoPortsWarnsAndOffersComNames) {
-    form.portListRoot = program.folder.File("sys");
     form.BTRescanClick();
     EXPECT_EQ(program.env.messages,
               QStringList({":-(",
@@ -236,7 +235,6 @@ TEST_F(PortList, RescanListsExactlyTheSystemPortsAndSelectsTheFirst) {
     AddTtyDevice("ttyUSB10");
     AddTtyDevice("ttyUSB2");
     AddTtyDevice("ttyACM0");
-    form.portListRoot = program.folder.File("sys");
     form.BTRescanClick();
     form.BTRescanClick();  // a second scan keeps no old item
     EXPECT_TRUE(program.env.messages.isEmpty());

@@ -11,7 +11,8 @@
 struct ProgramUnderTest {
     TempWorkDir folder;
     RecordingEnvironment env;
-    std::unique_ptr<AppWindows> windows = std::make_unique<AppWindows>();
+    // The port list comes from a tree in the folder, empty unless a test fills it.
+    std::unique_ptr<AppWindows> windows = std::make_unique<AppWindows>(folder.File("sys"));
     TForm1& form = windows->Form1;
 
     // Types the port name into the port bar and presses "Connect".
