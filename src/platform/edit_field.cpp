@@ -3,22 +3,52 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QValidator>
+#include <algorithm>
 
-EditField::EditField(QWidget* parent) : QLineEdit(parent) {}
+namespace {
 
-int EditField::RoomLeft() const {
-    if (maxTypedLength <= 0) {
-        return INT_MAX;
+// Keeps every edit by the user (typing, pasting, dropping, input methods) within the
+// field's limit: what an edit would add beyond it is cut from the end of the inserted
+// text. Text set by the program is never validated, so it stays whole; the user may
+// then shorten it, but not make it longer.
+class TypedLengthLimit : public QValidator {
+  public:
+    explicit TypedLengthLimit(EditField* field) : QValidator(field), field(field) {
+        connect(field, &QLineEdit::textChanged, this,
+                [this](const QString& text) { lengthBefore = static_cast<int>(text.size()); });
     }
-    const int kept = static_cast<int>(text().size() - selectedText().size());
-    return std::max(0, maxTypedLength - kept);
+
+    State validate(QString& input, int& position) const override {
+        const int limit = field->MaxTypedLength();
+        if (limit <= 0 || field->SettingText()) {
+            return Acceptable;
+        }
+        const int allowed = std::max(limit, lengthBefore);
+        const int excess = static_cast<int>(input.size()) - allowed;
+        if (excess > 0) {
+            const int cut = std::min(excess, position);
+            input.remove(position - cut, cut);
+            position -= cut;
+        }
+        return input.size() <= allowed ? Acceptable : Invalid;
+    }
+
+  private:
+    EditField* field;
+    int lengthBefore = 0;
+};
+
+}  // namespace
+
+EditField::EditField(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new TypedLengthLimit(this));
 }
 
-void EditField::insertFromUser(const QString& piece) {
-    const int room = RoomLeft();
-    if (room > 0) {
-        insert(piece.left(room));
-    }
+void EditField::setText(const QString& text) {
+    settingText = true;
+    QLineEdit::setText(text);
+    settingText = false;
 }
 
 void EditField::keyPressEvent(QKeyEvent* event) {
@@ -26,15 +56,9 @@ void EditField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        insertFromUser(QApplication::clipboard()->text().split('\n').value(0));
+        // A one-line field takes the first line of what the clipboard holds.
+        insert(QApplication::clipboard()->text().split('\n').value(0));
         return;
-    }
-    const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
-    if (printable && maxTypedLength > 0 && !(event->modifiers() & Qt::ControlModifier)) {
-        if (RoomLeft() < typed.size()) {
-            return;
-        }
     }
     QLineEdit::keyPressEvent(event);
 }

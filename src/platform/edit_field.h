@@ -13,6 +13,11 @@ class EditField : public QLineEdit {
     void SetMaxTypedLength(int length) { maxTypedLength = length; }
     int MaxTypedLength() const { return maxTypedLength; }
 
+    // Sets the text as the program does: kept whole, whatever the limit. Hides
+    // QLineEdit::setText, which would run the limit's check.
+    void setText(const QString& text);
+    bool SettingText() const { return settingText; }
+
     // Called with every key press before the field acts on it; returning true consumes
     // the key, as a handler that clears the key does.
     std::function<bool(QKeyEvent&)> keyPressHandler;
@@ -29,9 +34,8 @@ class EditField : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void insertFromUser(const QString& text);
 
   private:
-    int RoomLeft() const;
     int maxTypedLength = 0;
+    bool settingText = false;
 };
