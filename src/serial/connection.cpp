@@ -61,7 +61,7 @@ void TForm1::CheckConnectTimer() {
     if (!ok) {
         ClosePort();
     }
-    if (!AutoConnect->isChecked()) {
+    if (!autoConnect) {
         return;
     }
     if (state.connectRequested != 1) {

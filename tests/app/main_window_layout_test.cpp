@@ -300,10 +300,11 @@ TEST_F(MainWindowLayout, TimersTickAtTheirIntervals) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.timer->objectName(), QString::fromLatin1(row.name));
         EXPECT_EQ(row.timer->interval(), row.interval);
+        EXPECT_EQ(row.timer->timerType(), row.interval == 1 ? Qt::PreciseTimer : Qt::CoarseTimer);
+        if (row.timer != form.RxTimer) {  // the receive timer may rest while nothing waits
+            EXPECT_EQ(row.timer->isActive(), row.running);
+        }
     }
-    EXPECT_FALSE(form.TimerPeriod->isActive());
-    EXPECT_TRUE(form.CheckConnect->isActive());
-    EXPECT_TRUE(form.CustomFunctions->isActive());
 }
 
 TEST_F(MainWindowLayout, RadioGroupsAreIndependent) {

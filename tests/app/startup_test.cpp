@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,7 +70,8 @@ TEST_F(StartUp, ArrowLabelsShowADownwardArrow) {
 
 TEST_F(StartUp, FieldsTakeTheWindowBackground) {
     for (const QWidget* w : std::initializer_list<const QWidget*>{
-             form.FiltrLog, form.MainWindow, form.MainStrCmd, form.AddStrCmd, form.CBLists}) {
+             form.FiltrLog, form.MainWindow, form.MainStrCmd, form.AddStrCmd, form.FastOldCmd,
+             form.LBTail, form.CBLists}) {
         EXPECT_EQ(Background(w), ButtonFaceColour()) << w->objectName().toStdString();
     }
 }

@@ -126,6 +126,16 @@ TEST_F(Connection, PortHeldByAnotherProgramIsReportedAndNothingLocks) {
     EXPECT_TRUE(PortControlsEnabled());
 }
 
+TEST_F(Connection, ConnectButtonStaysDisabledWhileItsMessageIsOpen) {
+    device.HoldByOtherProcess();
+    bool enabledDuringMessage = true;
+    program.env.whileModal = [&] { enabledDuringMessage = form.BTConnect->isEnabled(); };
+    TryConnect();
+    ASSERT_EQ(program.env.messages.size(), 1);
+    EXPECT_FALSE(enabledDuringMessage);
+    EXPECT_TRUE(form.BTConnect->isEnabled());
+}
+
 TEST_F(Connection, EmptyPortNameGivesExactlyOneMessage) {
     program.ConnectTo("");
     EXPECT_EQ(program.env.messages, QStringList{QStringLiteral("Выбери порт!")});
