@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIcon>
 
+#include "app/fixed_dialog.h"
 #include "platform/widget_helpers.h"
 
 AppWindows::AppWindows(const std::string& portListRoot) : Form1(portListRoot) {
@@ -13,6 +15,8 @@ AppWindows::AppWindows(const std::string& portListRoot) : Form1(portListRoot) {
 void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral("1.09"));
+    RegisterResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillon.png")));
     // The design font: 11 pixels high (8 points at 96 dpi). The window's places and sizes
     // were laid out for a narrow sans-serif; Liberation Sans has the metrics of Arial,
     // close to it, so captions fit their controls. Without it, the desktop's sans-serif.

@@ -1,6 +1,6 @@
 #pragma once
 // The open-the-port window: one picture telling the user to open the port first.
-#include "app/about_window.h"
+#include "app/fixed_dialog.h"
 
 class QLabel;
 

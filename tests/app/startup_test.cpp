@@ -1,6 +1,7 @@
 // The state of the main window right after start-up.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -59,6 +60,11 @@ TEST_F(StartUp, StatisticsStartEmpty) {
     EXPECT_FALSE(s.rxBusy || s.sendBusy || s.fileMode || s.logFileOpen || s.logToFile);
     EXPECT_EQ(s.currentList, 1);
     EXPECT_EQ(s.logFontSize, 8);
+}
+
+TEST_F(StartUp, ProgramHasItsIcon) {
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Quillon"));
 }
 
 TEST_F(StartUp, ArrowLabelsShowADownwardArrow) {
