@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 std::string LogFileName(const QDateTime& local) {
     const QDate date = local.date();
@@ -73,8 +72,4 @@ bool LogFile::Close() {
     }
     fd = -1;
     return ok;
-}
-
-std::string LogFile::ErrorText() const {
-    return std::strerror(lastError);
 }

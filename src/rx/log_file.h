@@ -34,9 +34,8 @@ class LogFile {
     // either way.
     bool Close();
 
-    // errno of the last failure, and the system's text for it.
+    // errno of the last failure.
     int LastError() const { return lastError; }
-    std::string ErrorText() const;
 
   private:
     int fd = -1;

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "platform/environment.h"
 #include "platform/static_text.h"
+#include "platform/system_error.h"
 #include "platform/text_codec.h"
 #include "rx/receive_state.h"
 
@@ -28,11 +29,12 @@ void TForm1::StartLogClick() {
         STLog->setText(PausedText(rx->logFileName));
         // What was recorded so far reaches the file now rather than at the next start.
         if (!rx->file.Flush()) {
-            Env().MessageBox(this, QString::fromLocal8Bit(rx->file.ErrorText()));
+            rx->StopRecordingAfterFailure();
         }
         return;
     }
     state.logToFile = true;
+    rx->writeFailureReported = false;
     StartLog->setText(QStringLiteral("Pause Log"));
     if (!state.logFileOpen) {
         const std::string name = LogFileName(Env().Now());
@@ -43,7 +45,7 @@ void TForm1::StartLogClick() {
             // is not there while it shows.
             state.logToFile = false;
             StartLog->setText(QStringLiteral("Start Log"));
-            Env().MessageBox(this, QString::fromLocal8Bit(rx->file.ErrorText()));
+            Env().MessageBox(this, SystemErrorText(rx->file.LastError()));
             return;
         }
         rx->logFileName = name;
@@ -69,7 +71,8 @@ void TForm1::ReceiveState::StopRecordingAfterFailure() {
     form.state.logToFile = false;
     form.StartLog->setText(QStringLiteral("Go Log"));
     form.STLog->setText(PausedText(logFileName));
-    Env().MessageBox(&form, QString::fromLocal8Bit(file.ErrorText()));
+    writeFailureReported = true;
+    Env().MessageBox(&form, SystemErrorText(file.LastError()));
 }
 
 void TForm1::CloseLogFile() {
@@ -78,7 +81,11 @@ void TForm1::CloseLogFile() {
     }
     state.logFileOpen = false;
     state.logToFile = false;
-    if (!rx->file.Close()) {
-        Env().MessageBox(this, QString::fromLocal8Bit(rx->file.ErrorText()));
+    // Whatever a reported failure left buffered gets one more try here; if it fails
+    // again the user has already been told.
+    const bool alreadyReported = rx->writeFailureReported;
+    rx->writeFailureReported = false;
+    if (!rx->file.Close() && !alreadyReported) {
+        Env().MessageBox(this, SystemErrorText(rx->file.LastError()));
     }
 }

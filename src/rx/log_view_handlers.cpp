@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <functional>
 
 #include "app/main_window.h"
 #include "platform/edit_field.h"

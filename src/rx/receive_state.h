@@ -36,7 +36,7 @@ struct TForm1::ReceiveState : public QObject {
     void Wake();
 
     // After a failed write of the log file: the failure is reported once and recording
-    // pauses; the file keeps what it holds.
+    // pauses; the file keeps what it holds, and the unwritten bytes stay buffered.
     void StopRecordingAfterFailure();
 
     TForm1& form;
@@ -44,6 +44,9 @@ struct TForm1::ReceiveState : public QObject {
     QTimer batchTimer;
     LogFile file;
     std::string logFileName;  // of this run's log file, in the working directory
+    // A write failure was reported and recording has not resumed since: closing the file
+    // tries the buffered bytes once more but does not report the same failure again.
+    bool writeFailureReported = false;
     ReadTimes readTimes;
     bool logPaused = false;
     bool followOnResume = true;  // the view was at its newest entry when paused

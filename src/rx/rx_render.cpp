@@ -1,7 +1,8 @@
 #include "rx/rx_render.h"
 
-#include <QStringDecoder>
 #include <array>
+
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ const std::array<char16_t, 256>& ViewCharacters() {
         for (int b = 0; b < 32; ++b) {
             t[b] = static_cast<char16_t>(0x2400 + b);
         }
-        QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
         for (int b = 32; b < 256; ++b) {
             const char byte = static_cast<char>(b);
-            const QString one = decoder.decode(QByteArrayView(&byte, 1));
+            const QString one = FromCp1251(std::string_view(&byte, 1));
             t[b] = one.size() == 1 ? one.at(0).unicode() : u'\uFFFD';
         }
         return t;

@@ -76,10 +76,9 @@ int CalcCsum(std::string_view templateText, std::string_view command, DataMode m
 
 std::string ConvAddStr(std::string_view tail, std::string_view command, DataMode mode) {
     std::string text(tail);
-    const std::string data = ChecksumData(command, mode);
-    for (int position = 0; position < kChecksumTemplateCount; ++position) {
-        const std::string_view name = kChecksumTemplates[position];
-        const std::string digits = TwoHexDigits(ChecksumValue(position, data));
+    for (const std::string_view name : kChecksumTemplates) {
+        const std::string digits =
+            TwoHexDigits(static_cast<uint8_t>(CalcCsum(name, command, mode)));
         // Each replacement searches again from the start of the text.
         for (size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
             text.replace(at, name.size(), digits);

@@ -3,23 +3,14 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
-#include <cstring>
-
 #include "app/main_window.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
+#include "platform/system_error.h"
 #include "platform/text_codec.h"
 #include "tx/drop_down.h"
 #include "tx/history_file.h"
 #include "tx/send_state.h"
-
-namespace {
-
-QString SystemErrorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-}  // namespace
 
 void TForm1::ReadOldCmd() {
     FastOldCmd->clear();

@@ -49,13 +49,12 @@ TEST_F(LogFileTest, BufferedLinesReachTheFileOnFlushAndWhenFull) {
     EXPECT_EQ(ReadFileBytes(path).size(), 7 + big.size() + 2);
 }
 
-TEST_F(LogFileTest, OpenFailureGivesTheSystemsText) {
+TEST_F(LogFileTest, OpenFailureGivesTheSystemsError) {
     ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("log.txt")));
     LogFile file;
     EXPECT_FALSE(file.Open(path));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.LastError(), EISDIR);
-    EXPECT_EQ(file.ErrorText(), "Is a directory");
 }
 
 TEST_F(LogFileTest, WriteFailureKeepsTheUnwrittenBytes) {
@@ -64,7 +63,6 @@ TEST_F(LogFileTest, WriteFailureKeepsTheUnwrittenBytes) {
     EXPECT_TRUE(file.WriteLine("kept"));
     EXPECT_FALSE(file.Flush());
     EXPECT_EQ(file.LastError(), ENOSPC);
-    EXPECT_EQ(file.ErrorText(), "No space left on device");
     EXPECT_FALSE(file.Flush());  // still there, still failing
     EXPECT_FALSE(file.Close());
     EXPECT_FALSE(file.IsOpen());

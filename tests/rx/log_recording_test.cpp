@@ -1,12 +1,15 @@
 // Recording the log into a file: the three states of the button, the file's name and
 // contents byte for byte, pause and resume, the same second as an earlier run, and the
-// failures of creating and writing the file.
+// failures of creating, writing and closing the file.
+#include <sys/resource.h>
 #include <unistd.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <csignal>
+#include <functional>
 
 #include "receive_fixture.h"
 
@@ -17,6 +20,29 @@ using namespace std::string_literals;
 // The recording clock starts on Wednesday 30 December 2026 at noon.
 const std::string kFileName = "LOG_2026 12 30 12 0 0.txt";
 const QString kIdleText = QStringLiteral("Запись в файл не ведётся");
+
+// A limit on the size of the files this process writes stands in for a disk that fills
+// up and gets room again when the limit is lifted. Writing past it fails with EFBIG.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // would end the process
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
 
 class LogRecording : public ReceiveFixture {
   protected:
@@ -151,6 +177,70 @@ TEST_F(LogRecording, WriteFailureInsideAnEntryEndsTheTickWithTheFlagSet) {
     EXPECT_TRUE(form.state.rxBusy);
     Tick();
     EXPECT_FALSE(form.state.rxBusy);
+}
+
+// What happens between a write to a full disk and closing the log file.
+struct BeforeClosing {
+    const char* name;
+    std::function<void(TForm1&)> steps;
+    int messages;  // in all, closing included
+    friend void PrintTo(const BeforeClosing& row, std::ostream* out) { *out << row.name; }
+};
+
+class LogClosing : public LogRecording, public ::testing::WithParamInterface<BeforeClosing> {};
+
+TEST_P(LogClosing, ReportsOnlyAFailureTheUserHasNotBeenToldOf) {
+    ASSERT_EQ(symlink("/dev/full", FilePath().c_str()), 0);
+    form.StartLogClick();
+    ASSERT_TRUE(form.state.logFileOpen);
+    Add("lost to a full disk");
+    GetParam().steps(form);
+    form.close();
+    EXPECT_FALSE(form.state.logFileOpen);
+    EXPECT_EQ(program.env.messages,
+              QStringList(GetParam().messages, QStringLiteral("No space left on device")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullDisk, LogClosing,
+    ::testing::Values(
+        BeforeClosing{"FailingFirstAtClosing", [](TForm1&) {}, 1},
+        BeforeClosing{"FailedWhileRecording", [](TForm1& form) { form.FlushLogView(); }, 1},
+        BeforeClosing{"FailedAtAPause", [](TForm1& form) { form.StartLogClick(); }, 1},
+        BeforeClosing{"ResumedAfterTheReportAndFailedAgain",
+                      [](TForm1& form) {
+                          form.FlushLogView();
+                          form.StartLogClick();
+                          form.AddLogLine("again");
+                          form.FlushLogView();
+                      },
+                      2},
+        BeforeClosing{"ResumedAfterTheReportFailingAgainAtClosing",
+                      [](TForm1& form) {
+                          form.FlushLogView();
+                          form.StartLogClick();
+                      },
+                      2}),
+    [](const ::testing::TestParamInfo<BeforeClosing>& info) { return info.param.name; });
+
+TEST_F(LogRecording, ClosingWritesWhatAFailedWriteKept) {
+    form.StartLogClick();
+    Add("written");
+    form.FlushLogView();
+    {
+        // The file may not grow past what it holds plus three bytes: the next write
+        // stops there and fails.
+        FileSizeLimit limit(ReadFileBytes(FilePath()).size() + 3);
+        Add("kept after the failure");
+        form.FlushLogView();
+    }
+    ASSERT_EQ(program.env.messages, QStringList{"File too large"});
+    EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
+    Add("not recorded");
+    form.close();  // the file has room again
+    EXPECT_FALSE(form.state.logFileOpen);
+    EXPECT_EQ(program.env.messages.size(), 1);
+    EXPECT_EQ(ReadFileBytes(FilePath()), "written\r\nkept after the failure\r\n");
 }
 
 TEST_F(LogRecording, ClosingTheWindowWritesEverythingAlsoWhilePaused) {

@@ -65,9 +65,11 @@ TEST_F(LogViewTest, FilterComparesWindows1251Bytes) {
 TEST_F(LogViewTest, StampedEntriesCarryTheClockAndTheDirection) {
     form.VisTime->setChecked(true);
     program.env.clock = QDateTime(QDate(2027, 1, 6), QTime(8, 7, 6, 5));
-    Add(form.MakeLogLine(LogDirection::TX, "cmd"));
-    std::string received = form.MakeLogLine(LogDirection::RX, "OK\r\n");
-    EXPECT_EQ(received, " [ 08:07:06:005 < ] OK\r\n");
+    const std::string sent = form.MakeLogLine(LogDirection::TX, "cmd");
+    EXPECT_EQ(sent, " [ 08:07:06:005 > ] cmd");
+    Add(sent);
+    EXPECT_EQ(Shown(), QStringList{" [ 08:07:06:005 > ] cmd"});
+    EXPECT_EQ(form.MakeLogLine(LogDirection::RX, "OK\r\n"), " [ 08:07:06:005 < ] OK\r\n");
     form.VisTime->setChecked(false);
     EXPECT_EQ(form.MakeLogLine(LogDirection::TX, "cmd"), "cmd");
 }

@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "app/app_windows.h"
@@ -17,10 +15,6 @@
 #include "tx/send_state.h"
 
 namespace {
-
-QString SystemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 History Recorded(std::initializer_list<const char*> commands) {
     History history;
@@ -73,7 +67,7 @@ TEST_F(HistoryFile, StoredCommandsAreListedAndALongerFileIsCutAtShutDown) {
 TEST_F(HistoryFile, ShortFileIsReportedAndEndsTheStartUp) {
     WriteFileBytes(path, std::string(kHistoryFileSize - 1, '\0'));
     TForm1& form = Start();
-    EXPECT_EQ(env.messages, QStringList{SystemText(EIO)});
+    EXPECT_EQ(env.messages, QStringList{"Input/output error"});
     // The port list, the next step, was never filled.
     EXPECT_EQ(form.ComPort->count(), 0);
     EXPECT_EQ(ReadFileBytes(path).size(), kHistoryFileSize - 1);
@@ -94,7 +88,7 @@ TEST_F(HistoryFile, WriteFailureAtShutDownKeepsTheWindowOpen) {
     ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("OldCmd/inside")));
     form.tx->history.Record("A");
     EXPECT_FALSE(form.close());
-    EXPECT_EQ(env.messages, QStringList{SystemText(EISDIR)});
+    EXPECT_EQ(env.messages, QStringList{"Is a directory"});
 }
 
 }  // namespace

@@ -120,6 +120,21 @@ TEST_F(SendPath, HexModeSendsThePairsAndLogsTheText) {
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 5 RX: 0"));
 }
 
+TEST_F(SendPath, SentNulIsTheEndOfTheViewButNotOfTheEntry) {
+    Connect();
+    const std::string logFile = program.folder.File(LogFileName(program.env.clock));
+    form.StartLogClick();
+    form.AddStrCmd->setText(QStringLiteral("$00tail"));
+    form.FiltrLog->setText(QStringLiteral("tail"));  // only after the NUL
+    EXPECT_EQ(SendAndReceive(QStringLiteral("AT"), 7), std::string("AT\0tail", 7));
+    EXPECT_EQ(LogLines(), QStringList{"AT"});
+    form.FiltrLog->setText(QStringLiteral("other"));
+    SendAndReceive(QStringLiteral("AT"), 7);  // dropped: neither shown nor written
+    EXPECT_EQ(LogLines(), QStringList{"AT"});
+    form.close();
+    EXPECT_EQ(ReadFileBytes(logFile), std::string("AT\0tail\r\n", 9));
+}
+
 TEST_F(SendPath, SendDiscardsUnreadBytesButKeepsTheReceiveBuffer) {
     Connect();
     // Bytes that arrived but no tick has read are lost when a send starts.
