@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "app/app_windows.h"
+#include "app/termination.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         form.move(screen->availableGeometry().center() -
                   QPoint(frame.width() / 2, frame.height() / 2));
     }
+    CloseOnTerminationSignals(form);
     form.show();
     return QApplication::exec();
 }

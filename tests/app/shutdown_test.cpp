@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
+#include <csignal>
 #include <cstdio>
 
+#include "app/termination.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -32,6 +35,19 @@ TEST(ShutDown, CancelledCloseKeepsTheWindowAndClearsTheRequest) {
     EXPECT_FALSE(program.form.state.cancelClose);
     EXPECT_TRUE(program.form.close());
     EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+TEST(ShutDown, TerminationSignalClosesTheWindowLikeTheUser) {
+    ProgramUnderTest program;
+    program.form.show();
+    CloseOnTerminationSignals(program.form);
+    ASSERT_EQ(std::remove(program.folder.File("OldCmd").c_str()), 0);
+    ASSERT_TRUE(QDir(program.folder.Path()).mkdir("OldCmd"));  // so the close is seen
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.env.messages.isEmpty(); }, 5000));
+    EXPECT_TRUE(program.form.isVisible());  // the first close kept it open on the error
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.form.isVisible(); }, 5000));
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// Ending the program from outside (a logout, kill, Ctrl+C in the starting terminal) goes
+// through the main window's close, like the user's, so the history is written, the log
+// file closed and the port released.
+class QWidget;
+
+// Installs handlers for SIGTERM, SIGINT and SIGHUP that close the given window.
+void CloseOnTerminationSignals(QWidget& window);
