@@ -15,6 +15,7 @@
 class BenchEnvironment : public RecordingEnvironment {
   public:
     QDateTime Now() override { return QDateTime::currentDateTime(); }
+    qint64 EpochMs() override { return QDateTime::currentMSecsSinceEpoch(); }
 };
 
 // A pseudo-terminal behind a link, written to as fast as the program takes the bytes:

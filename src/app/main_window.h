@@ -223,6 +223,8 @@ class TForm1 : public QWidget {
     // ----- Help and housekeeping (src/help)
     // The 10 ms housekeeping tick: the history list's width, the log size limit, the clock.
     void CustomFunctionsTimer();
+    // The second the clock shows, in seconds since the epoch.
+    qint64 clockSecond = -1;
 
   protected:
     // The shut-down sequence (src/app/shutdown.cpp).

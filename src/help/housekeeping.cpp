@@ -14,9 +14,10 @@ void TForm1::CustomFunctionsTimer() {
     }
     // The log's size limit.
     TrimLog();
-    // The clock: the local time with seconds; the label is touched only when it changes.
-    const QString now = Env().Now().toString(QStringLiteral("HH:mm:ss"));
-    if (TextTime->text() != now) {
-        TextTime->setText(now);
+    // The clock: the local time with seconds, looked up only when a second has passed.
+    const qint64 second = Env().EpochMs() / 1000;
+    if (second != clockSecond) {
+        clockSecond = second;
+        TextTime->setText(Env().Now().toString(QStringLiteral("HH:mm:ss")));
     }
 }

@@ -24,6 +24,10 @@ QDateTime SystemEnvironment::Now() {
     return QDateTime::currentDateTime();
 }
 
+qint64 SystemEnvironment::EpochMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 void SystemEnvironment::Wait(int milliseconds) {
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }

@@ -16,6 +16,9 @@ class Environment {
 
     // Local date and time, with milliseconds.
     virtual QDateTime Now() = 0;
+    // Milliseconds since the epoch: far cheaper than Now(), which asks for the time zone,
+    // for ticks that only need to notice that time has moved on.
+    virtual qint64 EpochMs() = 0;
     // Blocks the calling thread; no event of the program is handled meanwhile.
     virtual void Wait(int milliseconds) = 0;
     // A modal message box with an OK button; returns once the user has closed it.
@@ -36,6 +39,7 @@ void SetEnvironment(Environment* environment);
 class SystemEnvironment : public Environment {
   public:
     QDateTime Now() override;
+    qint64 EpochMs() override;
     void Wait(int milliseconds) override;
     void MessageBox(QWidget* parent, const QString& text) override;
     void ShowModal(QDialog& window) override;

@@ -16,6 +16,7 @@ class RecordingEnvironment : public Environment {
     ~RecordingEnvironment() override;
 
     QDateTime Now() override { return clock; }
+    qint64 EpochMs() override { return clock.toMSecsSinceEpoch(); }
     void Wait(int milliseconds) override;
     void MessageBox(QWidget* parent, const QString& text) override;
     void ShowModal(QDialog& window) override;
