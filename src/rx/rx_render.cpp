@@ -9,8 +9,8 @@ namespace {
 constexpr char kNulText[] = "<NULL>";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// The Unicode character of every byte as the view shows it: control pictures below 32,
-// Windows-1251 above. Built once; decoding byte by byte through a table keeps the view
+// The Unicode character of every byte as the view shows it: control pictures below 32
+// and for DEL, Windows-1251 above. Built once; decoding byte by byte through a table keeps the view
 // fast enough for a stream of megabytes.
 const std::array<char16_t, 256>& ViewCharacters() {
     static const std::array<char16_t, 256> table = [] {
@@ -23,6 +23,10 @@ const std::array<char16_t, 256>& ViewCharacters() {
             const QString one = FromCp1251(std::string_view(&byte, 1));
             t[b] = one.size() == 1 ? one.at(0).unicode() : u'\uFFFD';
         }
+        // DEL is a control character too, and 0x98 is no character in Windows-1251:
+        // both stay visible.
+        t[0x7F] = u'\u2421';
+        t[0x98] = u'\uFFFD';
         return t;
     }();
     return table;

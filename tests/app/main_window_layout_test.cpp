@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -255,6 +256,18 @@ TEST_F(MainWindowLayout, OwnFontsOfControls) {
         EXPECT_EQ(widget->font().bold(), row.bold);
     }
     EXPECT_TRUE(form.FiltrLog->font().bold());
+}
+
+TEST_F(MainWindowLayout, LogViewsUseAFontWithEveryGlyphTheyShow) {
+    // Control pictures, Latin and Cyrillic from one font: no fallback lookups while
+    // binary data streams in.
+    for (const QPlainTextEdit* view : {form.MainWindow, form.SecondWindow}) {
+        const QFontMetrics metrics(view->font());
+        for (char16_t c : {u'\u240D', u'\u2421', u'\u0416', u'A', u'\u00A7'}) {
+            EXPECT_TRUE(metrics.inFont(QChar(c))) << int(c);
+        }
+        EXPECT_EQ(view->font().pixelSize(), PointsToPixels(8));
+    }
 }
 
 TEST_F(MainWindowLayout, ListsAndLimits) {
