@@ -75,17 +75,19 @@ TEST_P(ViewRule, ShowsTheEntryAsTheViewDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ViewRule,
-    ::testing::Values(ShownCase{"EndsAtFirstNul", "abc\0def\0"s, "abc"},
-                      ShownCase{"EachCrLfPairBreaksTheLine", "a\r\nb\r\n\r\nc", "a\nb\n\nc"},
-                      ShownCase{"LoneLfIsAPicture", "a\nb", QStringLiteral("a\u240Ab")},
-                      ShownCase{"LfCrIsTwoPictures", "a\n\rb", QStringLiteral("a\u240A\u240Db")},
-                      ShownCase{"CrCrLfBreaksOnceAfterAPicture", "a\r\r\nb",
-                                QStringLiteral("a\u240D\nb")},
-                      ShownCase{"OtherControlBytesArePictures", "\x01\x09\x1B\x1F",
-                                QStringLiteral("\u2401\u2409\u241B\u241F")},
-                      ShownCase{"MarkupStaysText", "<b>&amp;</b>", "<b>&amp;</b>"},
-                      ShownCase{"SentEntryWithTailCr", "cmd\r", QStringLiteral("cmd\u240D")},
-                      ShownCase{"Windows1251Letters", "\xB8\xA8\xB9", QStringLiteral("ёЁ№")}),
+    ::testing::Values(
+        ShownCase{"EndsAtFirstNul", "abc\0def\0"s, "abc"},
+        ShownCase{"EachCrLfPairBreaksTheLine", "a\r\nb\r\n\r\nc", "a\nb\n\nc"},
+        ShownCase{"LoneLfIsAPicture", "a\nb", QStringLiteral("a\u240Ab")},
+        ShownCase{"LfCrIsTwoPictures", "a\n\rb", QStringLiteral("a\u240A\u240Db")},
+        ShownCase{"CrCrLfBreaksOnceAfterAPicture", "a\r\r\nb", QStringLiteral("a\u240D\nb")},
+        ShownCase{"OtherControlBytesArePictures", "\x01\x09\x1B\x1F",
+                  QStringLiteral("\u2401\u2409\u241B\u241F")},
+        ShownCase{"DelIsAPicture", "a\x7F", QStringLiteral("a\u2421")},
+        ShownCase{"ByteWithoutACharacterStaysVisible", "a\x98", QStringLiteral("a\uFFFD")},
+        ShownCase{"MarkupStaysText", "<b>&amp;</b>", "<b>&amp;</b>"},
+        ShownCase{"SentEntryWithTailCr", "cmd\r", QStringLiteral("cmd\u240D")},
+        ShownCase{"Windows1251Letters", "\xB8\xA8\xB9", QStringLiteral("ёЁ№")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
