@@ -23,6 +23,6 @@ void SetUpApplication() {
     QFont font = QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))
                      ? QFont(QStringLiteral("Liberation Sans"))
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(PointsToPixels(8));
+    font.setPixelSize(PointsToPixels(kDesignFontPoints));
     QApplication::setFont(font);
 }

@@ -169,6 +169,8 @@ class TForm1 : public QWidget {
     // HEX unless RBASCII is selected.
     DataMode ReceiveDataMode() const;
     void TimeOutRxClick(bool up);
+    // TimeOutAns := "TimeRX: " rxTimeoutMs.
+    void ShowRxTimeout();
     void BTClrStatClick();
 
     // The size limit of the log view, run by the housekeeping tick.

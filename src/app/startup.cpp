@@ -28,7 +28,7 @@ void TForm1::FormCreate() {
     state.rxTimeoutMs = 0;
     state.rxTotalBytes = 0;
     state.txTotalBytes = 0;
-    state.logFontSize = 8;  // the design font size of the log view, in points
+    state.logFontSize = kDesignFontPoints;  // the log view's font size, in points
     state.doneMessagePending = false;
 
     MainWindow->clear();
@@ -56,7 +56,7 @@ void TForm1::FormCreate() {
     state.logFileOpen = false;
     state.logToFile = false;
 
-    TimeOutAns->setText(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
+    ShowRxTimeout();
 
     // The history of sent commands; a file error ends the start-up here.
     if (!LoadHistory()) {

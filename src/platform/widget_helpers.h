@@ -13,6 +13,7 @@ int Tag(const QWidget* widget);
 
 // Font sizes are given in points of a 96-dpi screen: 8 points are 11 pixels high. Fonts
 // are set in pixels so the design positions hold on any screen.
+constexpr int kDesignFontPoints = 8;  // the windows' own font
 int PointsToPixels(int points);
 QFont DesignFont(int points, bool bold = false);
 

@@ -9,8 +9,12 @@
 
 void TForm1::TimeOutRxClick(bool up) {
     state.rxTimeoutMs = StepRxTimeout(state.rxTimeoutMs, up);
-    TimeOutAns->setText(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
+    ShowRxTimeout();
     SetBackground(TimeOutAns, state.rxTimeoutMs != 0 ? QColor(255, 255, 0) : Background(this));
+}
+
+void TForm1::ShowRxTimeout() {
+    TimeOutAns->setText(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
 }
 
 void TForm1::BTClrStatClick() {
