@@ -79,5 +79,5 @@ bool StreamHarness::Start() {
     }
     form.ComPort->setEditText(QString::fromStdString(device.Path()));
     form.BTConnectClick();
-    return form.state.portOpen;
+    return form.state.PortOpen();
 }

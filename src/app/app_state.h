@@ -15,8 +15,9 @@ struct ComStat {
 
 struct AppState {
     // Serial link
-    bool portOpen = false;
     SerialPort portHandle;  // the device of the last open; closed when none
+    // The port is open exactly when its handle holds a device: one source of truth.
+    bool PortOpen() const { return portHandle.IsOpen(); }
     LineSettings lineSettings;
     int connectRequested = 0;  // the tag of BTConnect
     bool startupScan = false;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "app/about_window.h"
@@ -25,6 +26,10 @@ void TForm1::ConnectHandlers() {
     connect(CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
     ConnectReceiveHandlers();
     ConnectSendHandlers();
+}
+
+DataMode TForm1::DataModeNow() const {
+    return RBHEX->isChecked() ? DataMode::HEX : DataMode::ASCII;
 }
 
 void TForm1::BtInfoClick() {

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "rx/log_line.h"
+#include "platform/data_mode.h"
+#include "platform/log_direction.h"
 
 class QCheckBox;
 class QComboBox;
@@ -146,6 +147,11 @@ class TForm1 : public QWidget {
     // ----- About window (src/app)
     void BtInfoClick();
 
+    // ----- Mode bar (src/app)
+    // The data mode of sending and receiving alike: HEX when RBHEX is selected, else
+    // ASCII (also when a damaged settings file left neither selected).
+    DataMode DataModeNow() const;
+
     // ----- Receive and log (src/rx)
     // The entry for one packet: the body, preceded by the time stamp when VisTime is ticked.
     std::string MakeLogLine(LogDirection direction, const std::string& body);
@@ -166,8 +172,6 @@ class TForm1 : public QWidget {
     // The port operations call this after every open and close of the port, so the
     // receive timer watches the current device while it rests.
     void RxPortChanged();
-    // HEX unless RBASCII is selected.
-    DataMode ReceiveDataMode() const;
     void TimeOutRxClick(bool up);
     // TimeOutAns := "TimeRX: " rxTimeoutMs.
     void ShowRxTimeout();

@@ -40,7 +40,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, int left, int top, int widt
 StaticText* MakeStatic(QWidget* parent, const char* name, int left, int top, int width, int height,
                        const QString& caption, bool sunken) {
     auto* text = Make<StaticText>(parent, name, left, top, width, height);
-    text->setText(caption);
+    text->SetCaption(caption);
     text->SetSunken(sunken);
     return text;
 }

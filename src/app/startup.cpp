@@ -16,7 +16,7 @@ void TForm1::FormCreate() {
 
     // The arrow labels beside the command line and the tail.
     for (StaticText* arrow : {Str1, Str2}) {
-        arrow->setText(QString(QChar(0x2193)));
+        arrow->SetCaption(QString(QChar(0x2193)));
     }
 
     SetBackground(FiltrLog, ButtonFaceColour());
@@ -67,5 +67,4 @@ void TForm1::FormCreate() {
     state.startupScan = true;
     ScanPorts();
     state.startupScan = false;
-    state.portOpen = false;
 }

@@ -18,6 +18,6 @@ void TForm1::CustomFunctionsTimer() {
     const qint64 second = Env().EpochMs() / 1000;
     if (second != clockSecond) {
         clockSecond = second;
-        TextTime->setText(Env().Now().toString(QStringLiteral("HH:mm:ss")));
+        TextTime->SetCaption(Env().Now().toString(QStringLiteral("HH:mm:ss")));
     }
 }

@@ -3,52 +3,38 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QValidator>
 #include <algorithm>
-
-namespace {
-
-// Keeps every edit by the user (typing, pasting, dropping, input methods) within the
-// field's limit: what an edit would add beyond it is cut from the end of the inserted
-// text. Text set by the program is never validated, so it stays whole; the user may
-// then shorten it, but not make it longer.
-class TypedLengthLimit : public QValidator {
-  public:
-    explicit TypedLengthLimit(EditField* field) : QValidator(field), field(field) {
-        connect(field, &QLineEdit::textChanged, this,
-                [this](const QString& text) { lengthBefore = static_cast<int>(text.size()); });
-    }
-
-    State validate(QString& input, int& position) const override {
-        const int limit = field->MaxTypedLength();
-        if (limit <= 0 || field->SettingText()) {
-            return Acceptable;
-        }
-        const int allowed = std::max(limit, lengthBefore);
-        const int excess = static_cast<int>(input.size()) - allowed;
-        if (excess > 0) {
-            const int cut = std::min(excess, position);
-            input.remove(position - cut, cut);
-            position -= cut;
-        }
-        return input.size() <= allowed ? Acceptable : Invalid;
-    }
-
-  private:
-    EditField* field;
-    int lengthBefore = 0;
-};
-
-}  // namespace
+#include <limits>
 
 EditField::EditField(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new TypedLengthLimit(this));
+    // Qt cuts every text, the program's included, at 32767 characters by default; the
+    // program's own limits are the typed ones below.
+    setMaxLength(std::numeric_limits<int>::max());
+    // The field's own text, not the signal's: a cut made while textEdited is handled
+    // comes before the signal of the edit it cut.
+    connect(this, &QLineEdit::textChanged, this,
+            [this] { lengthBefore = static_cast<int>(text().size()); });
+    connect(this, &QLineEdit::textEdited, this, &EditField::KeepEditWithinLimit);
 }
 
-void EditField::setText(const QString& text) {
-    settingText = true;
-    QLineEdit::setText(text);
-    settingText = false;
+void EditField::KeepEditWithinLimit(const QString& edited) {
+    // textEdited comes only from the user's edits (typing, pasting, dropping, input
+    // methods), never from setText, so text the program sets stays whole by whatever
+    // path it is set. What an edit adds beyond the limit is cut from the end of the
+    // inserted text; a longer text set by the program may only shrink.
+    const int allowed = std::max(maxTypedLength, lengthBefore);
+    const int excess = static_cast<int>(edited.size()) - allowed;
+    if (maxTypedLength <= 0 || excess <= 0) {
+        return;
+    }
+    int position = cursorPosition();
+    const int cut = std::min(excess, position);
+    QString kept = edited;
+    kept.remove(position - cut, cut);
+    position -= cut;
+    kept.truncate(allowed);
+    setText(kept);
+    setCursorPosition(std::min(position, static_cast<int>(kept.size())));
 }
 
 void EditField::keyPressEvent(QKeyEvent* event) {

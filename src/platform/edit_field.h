@@ -13,11 +13,6 @@ class EditField : public QLineEdit {
     void SetMaxTypedLength(int length) { maxTypedLength = length; }
     int MaxTypedLength() const { return maxTypedLength; }
 
-    // Sets the text as the program does: kept whole, whatever the limit. Hides
-    // QLineEdit::setText, which would run the limit's check.
-    void setText(const QString& text);
-    bool SettingText() const { return settingText; }
-
     // Called with every key press before the field acts on it; returning true consumes
     // the key, as a handler that clears the key does.
     std::function<bool(QKeyEvent&)> keyPressHandler;
@@ -36,6 +31,8 @@ class EditField : public QLineEdit {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    void KeepEditWithinLimit(const QString& edited);
     int maxTypedLength = 0;
-    bool settingText = false;
+    // The length before the edit being handled: textEdited comes before textChanged.
+    int lengthBefore = 0;
 };

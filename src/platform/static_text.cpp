@@ -17,7 +17,7 @@ void StaticText::SetAutoSize(bool on) {
     FitWidth();
 }
 
-void StaticText::setText(const QString& text) {
+void StaticText::SetCaption(const QString& text) {
     QLabel::setText(text);
     FitWidth();
 }

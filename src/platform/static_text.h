@@ -12,8 +12,10 @@ class StaticText : public QLabel {
     void SetSunken(bool sunken);
     // An auto-sized label grows and shrinks in width with its caption, from its left edge.
     void SetAutoSize(bool on);
-    // Sets the caption; hides QLabel::setText so that auto-sizing follows every change.
-    void setText(const QString& text);
+    // Sets the caption, and the width with it when auto-sized. QLabel::setText is not
+    // virtual, so it is deleted here instead of hidden: every caption goes this way.
+    void SetCaption(const QString& text);
+    void setText(const QString& text) = delete;
 
   signals:
     void Clicked();

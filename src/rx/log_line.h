@@ -1,16 +1,12 @@
 #pragma once
-// Log entries: the direction of an entry and how its text is composed. An entry is a
+// Log entries: how an entry's text is composed. An entry is a
 // string of Windows-1251 bytes; a received entry ends in the NUL that replaced its last
 // character.
 #include <QTime>
 #include <string>
 #include <string_view>
 
-enum class LogDirection { TX, RX };
-
-// How packets are written and shown: ASCII text or hexadecimal pairs. The values are
-// the ones the settings file stores.
-enum class DataMode { ASCII = 1, HEX = 2 };
+#include "platform/log_direction.h"
 
 // The 20-character time stamp: " [ hh:mm:ss:zzz > ] " for a sent entry, with "<" for a
 // received one.

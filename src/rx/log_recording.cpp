@@ -26,7 +26,7 @@ void TForm1::StartLogClick() {
     if (state.logToFile) {
         state.logToFile = false;
         StartLog->setText(QStringLiteral("Go Log"));
-        STLog->setText(PausedText(rx->logFileName));
+        STLog->SetCaption(PausedText(rx->logFileName));
         // What was recorded so far reaches the file now rather than at the next start.
         if (!rx->file.Flush()) {
             rx->StopRecordingAfterFailure();
@@ -51,7 +51,7 @@ void TForm1::StartLogClick() {
         rx->logFileName = name;
         state.logFileOpen = true;
     }
-    STLog->setText(RecordingText(rx->logFileName));
+    STLog->SetCaption(RecordingText(rx->logFileName));
 }
 
 bool TForm1::WriteLogFileLine(const std::string& line) {
@@ -70,7 +70,7 @@ void TForm1::ReceiveState::StopRecordingAfterFailure() {
     // could not be written stays buffered and goes first when recording resumes.
     form.state.logToFile = false;
     form.StartLog->setText(QStringLiteral("Go Log"));
-    form.STLog->setText(PausedText(logFileName));
+    form.STLog->SetCaption(PausedText(logFileName));
     writeFailureReported = true;
     Env().MessageBox(&form, SystemErrorText(file.LastError()));
 }

@@ -15,6 +15,7 @@
 #include "platform/environment.h"
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
+#include "rx/log_line.h"
 #include "rx/receive_state.h"
 
 namespace {

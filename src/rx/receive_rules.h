@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rx/log_line.h"
+#include "platform/data_mode.h"
 
 // Packets grow until no byte has come for longer than the inactivity time, or until
 // more than this many bytes have collected.

@@ -24,7 +24,7 @@ const std::string& TForm1::ReceiveState::FilterBytes() {
 
 void TForm1::ReceiveState::AfterTick() {
     const AppState& state = form.state;
-    const bool idle = !state.portOpen || (state.comStat.cbInQue <= 0 && state.rxCount == 0);
+    const bool idle = !state.PortOpen() || (state.comStat.cbInQue <= 0 && state.rxCount == 0);
     if (!idle) {
         idleTicks = 0;
         return;
@@ -32,7 +32,7 @@ void TForm1::ReceiveState::AfterTick() {
     if (++idleTicks < kIdleTicksBeforeRest) {
         return;
     }
-    if (state.portOpen) {
+    if (state.PortOpen()) {
         if (portWatch == nullptr || portWatch->socket() != state.portHandle.Descriptor()) {
             WatchPort();
         }
@@ -48,7 +48,7 @@ void TForm1::ReceiveState::WatchPort() {
     delete portWatch;
     portWatch = nullptr;
     const int fd = form.state.portHandle.Descriptor();
-    if (!form.state.portOpen || fd < 0) {
+    if (!form.state.PortOpen() || fd < 0) {
         return;
     }
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);

@@ -7,13 +7,10 @@
 #include "app/main_window.h"
 #include "platform/environment.h"
 #include "platform/static_text.h"
+#include "rx/log_line.h"
 #include "rx/receive_rules.h"
 #include "rx/receive_state.h"
 #include "rx/rx_render.h"
-
-DataMode TForm1::ReceiveDataMode() const {
-    return RBASCII->isChecked() ? DataMode::ASCII : DataMode::HEX;
-}
 
 void TForm1::RxTimerTimer() {
     // A tick that starts while another one waits in a message box, or right after one
@@ -23,23 +20,23 @@ void TForm1::RxTimerTimer() {
         return;
     }
     state.rxBusy = true;
-    if (state.portOpen) {
+    if (state.PortOpen()) {
         PortQueuedInput();
         const int32_t now = WeekMilliseconds(Env().Now());
         const int32_t waiting = state.comStat.cbInQue;
         if (waiting > 0) {
             ReadComInBufRx(static_cast<uint32_t>(waiting));
             ++state.readCount;
-            LRead->setText(QStringLiteral("Read: ") + QString::number(state.readCount));
+            LRead->SetCaption(QStringLiteral("Read: ") + QString::number(state.readCount));
             if (RecordReadGap(rx->readTimes, now, state.minReadGap, state.maxReadGap)) {
-                MinTimeWait->setText(QStringLiteral("MIN_T_W:  ") +
-                                     QString::number(state.minReadGap));
-                MaxTimeWait->setText(QStringLiteral("MAX_T_W: ") +
-                                     QString::number(state.maxReadGap));
+                MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  ") +
+                                        QString::number(state.minReadGap));
+                MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: ") +
+                                        QString::number(state.maxReadGap));
             }
         }
         const int32_t quiet = QuietTime(now, waiting > 0, state.lastRxActivity);
-        switch (TickCompletionFor(quiet, state.rxTimeoutMs, ReceiveDataMode(), state.rxCount)) {
+        switch (TickCompletionFor(quiet, state.rxTimeoutMs, DataModeNow(), state.rxCount)) {
             case TickCompletion::Forced:
                 if (!ReadBufRxInLog(true)) {
                     return;
@@ -71,7 +68,7 @@ bool TForm1::ReadBufRxInLog(bool force) {
     if (state.rxCount == 0) {
         return true;
     }
-    const DataMode mode = ReceiveDataMode();
+    const DataMode mode = DataModeNow();
     const std::string_view buffered(state.rxBuffer.data(), static_cast<size_t>(state.rxCount));
     if (!PacketComplete(mode, force, buffered)) {
         return true;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "rx/log_line.h"
+#include "platform/data_mode.h"
 
 // ASCII: CR becomes CR LF, LF is dropped, NUL becomes "<NULL>", every other byte stays
 // as it is. HEX: every byte becomes two uppercase hexadecimal digits and a blank.

@@ -14,7 +14,7 @@ void TForm1::TimeOutRxClick(bool up) {
 }
 
 void TForm1::ShowRxTimeout() {
-    TimeOutAns->setText(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
+    TimeOutAns->SetCaption(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
 }
 
 void TForm1::BTClrStatClick() {
@@ -22,13 +22,13 @@ void TForm1::BTClrStatClick() {
     state.maxReadGap = 0;
     state.sendCount = 0;
     state.readCount = 0;
-    MinTimeWait->setText(QStringLiteral("MIN_T_W:  NA"));
-    MaxTimeWait->setText(QStringLiteral("MAX_T_W: NA"));
-    LRead->setText(QStringLiteral("Read: 0"));
-    LSend->setText(QStringLiteral("Send: 0"));
+    MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  NA"));
+    MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: NA"));
+    LRead->SetCaption(QStringLiteral("Read: 0"));
+    LSend->SetCaption(QStringLiteral("Send: 0"));
 }
 
 void TForm1::ShowByteTotals() {
-    StaticText3->setText(
+    StaticText3->SetCaption(
         QStringLiteral("TX: %1 RX: %2").arg(state.txTotalBytes).arg(state.rxTotalBytes));
 }

@@ -52,10 +52,10 @@ void TForm1::BTConnectClick() {
 void TForm1::CheckConnectTimer() {
     const bool ok = PortProbe();
     const bool autoConnect = AutoConnect->isChecked();
-    if (!autoConnect && !ok && state.portOpen) {
+    if (!autoConnect && !ok && state.PortOpen()) {
         SetBackground(ComPort, kRed);  // the link has just been lost
     }
-    if (state.connectRequested == 1 && !state.portOpen && !autoConnect) {
+    if (state.connectRequested == 1 && !state.PortOpen() && !autoConnect) {
         SetBackground(ComPort, kRed);  // the link stays lost
     }
     if (!ok) {

@@ -92,24 +92,21 @@ bool TForm1::OpenPortDevice() {
     state.lineSettings.baudRate = *baudRate;
     state.lineSettings.byteSize = static_cast<uint8_t>(*dataBits);
     state.lineSettings.parity = 0;
-    state.portOpen = true;
     if (state.portHandle.Apply(state.lineSettings) != PortResult::Ok) {
         // The refused device is released at once, so it does not stay busy for other
         // programs and for the next open.
         state.portHandle.Close();
-        state.portOpen = false;
         return false;
     }
     return true;
 }
 
 void TForm1::ClosePort() {
-    if (!state.portOpen) {
+    if (!state.PortOpen()) {
         return;
     }
     state.portHandle.Discard();
     state.portHandle.Close();
-    state.portOpen = false;
     RxPortChanged();
 }
 

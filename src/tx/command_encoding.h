@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rx/log_line.h"  // DataMode
+#include "platform/data_mode.h"
 
 // The longest packet that is ever written to the port.
 constexpr size_t kMaxPacketSize = 2048;

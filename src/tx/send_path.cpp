@@ -1,7 +1,6 @@
 // The one send operation and the manual ways of sending: the send button and the keys
 // of the command line.
 #include <QKeyEvent>
-#include <QRadioButton>
 
 #include "app/main_window.h"
 #include "app/open_port_window.h"
@@ -14,10 +13,6 @@
 #include "tx/send_state.h"
 
 namespace {
-
-DataMode CurrentDataMode(const TForm1& form) {
-    return form.RBHEX->isChecked() ? DataMode::HEX : DataMode::ASCII;
-}
 
 // Holds the re-entry guard for the whole of one send, whichever way it ends.
 class SendGuard {
@@ -34,7 +29,7 @@ class SendGuard {
 }  // namespace
 
 std::string TForm1::ConvAddStr(const std::string& command) {
-    return ::ConvAddStr(ToCp1251(AddStrCmd->text()), command, CurrentDataMode(*this));
+    return ::ConvAddStr(ToCp1251(AddStrCmd->text()), command, DataModeNow());
 }
 
 void TForm1::SendPortData(const std::string& command) {
@@ -44,7 +39,7 @@ void TForm1::SendPortData(const std::string& command) {
         return;
     }
     SendGuard guard(state.sendBusy);
-    if (!state.portOpen) {
+    if (!state.PortOpen()) {
         if (OpenPortError != nullptr) {
             Env().ShowModal(*OpenPortError);
         }
@@ -53,8 +48,7 @@ void TForm1::SendPortData(const std::string& command) {
     if (command.empty()) {
         return;
     }
-    const Composition composed =
-        ComposePacket(command, ConvAddStr(command), CurrentDataMode(*this));
+    const Composition composed = ComposePacket(command, ConvAddStr(command), DataModeNow());
     if (composed.packet.size() > kMaxPacketSize) {
         Env().MessageBox(this, QStringLiteral("Пакет не отправлен: он длиннее 2048 байт."));
         return;
@@ -70,7 +64,7 @@ void TForm1::SendPortData(const std::string& command) {
     ShowByteTotals();
     PortWrite(composed.packet.data(), size);
     state.sendCount += 1;
-    LSend->setText(QStringLiteral("Send: ") + QString::number(state.sendCount));
+    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(state.sendCount));
 }
 
 void TForm1::ButtonSendClick() {

@@ -49,4 +49,16 @@ TEST(TypingWithoutLimit, TakesAnyLength) {
     EXPECT_EQ(field.text(), text);
 }
 
+// Qt's own default cuts every text at 32767 characters, set or pasted.
+TEST(TypingWithoutLimit, KeepsLongTextSetOrPasted) {
+    EditField field;
+    const QString text(100000, QLatin1Char('a'));
+    field.setText(text);
+    EXPECT_EQ(field.text().size(), 100000);
+    field.clear();
+    QApplication::clipboard()->setText(text);
+    field.paste();
+    EXPECT_EQ(field.text().size(), 100000);
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(StartUp, OpensWithTheDesignValuesAndThePortClosed) {
     EXPECT_FALSE(form.SendAsReconn->isChecked());
     EXPECT_FALSE(form.VisTime->isChecked());
 
-    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.PortOpen());
     EXPECT_FALSE(form.state.portHandle.IsOpen());
     EXPECT_EQ(form.state.connectRequested, 0);
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));

@@ -148,7 +148,7 @@ TEST_F(ReceiveTick, BytesCollectedBeforeAClosePacketAfterTheReopen) {
     Send("kept");
     Tick();
     form.BTConnectClick();  // disconnect
-    ASSERT_FALSE(form.state.portOpen);
+    ASSERT_FALSE(form.state.PortOpen());
     Tick(5000);
     EXPECT_EQ(form.state.rxCount, 4);
     Connect();

@@ -39,7 +39,7 @@ class Connection : public ProgramWithDevice {
 
 TEST_F(Connection, ConnectLocksThePortBarAndDisconnectUnlocksIt) {
     Connect();
-    EXPECT_TRUE(form.state.portOpen);
+    EXPECT_TRUE(form.state.PortOpen());
     EXPECT_EQ(form.state.connectRequested, 1);
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(form.BTConnect->isEnabled());
@@ -50,7 +50,7 @@ TEST_F(Connection, ConnectLocksThePortBarAndDisconnectUnlocksIt) {
     EXPECT_TRUE(program.env.messages.isEmpty());
 
     form.BTConnectClick();
-    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.PortOpen());
     EXPECT_EQ(form.state.connectRequested, 0);
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_TRUE(PortControlsEnabled());
@@ -65,7 +65,7 @@ TEST_F(Connection, UnpluggedDeviceTurnsRedAndStaysWantedUntilDisconnect) {
     device.Unplug();
     // The once-a-second check notices it within a second or so.
     EXPECT_TRUE(QTest::qWaitFor([&] { return PortColour() == kRed; }, 10000));
-    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.PortOpen());
     EXPECT_EQ(form.state.connectRequested, 1);
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(PortControlsDisabled());
@@ -85,7 +85,7 @@ TEST_F(Connection, AutoConnectRetriesYellowAndReopensLimeBehindTheSameLink) {
     Connect();
     device.Unplug();
     form.CheckConnectTimer();
-    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.PortOpen());
     EXPECT_EQ(PortColour(), kYellow);
     form.CheckConnectTimer();
     EXPECT_EQ(PortColour(), kYellow);
@@ -93,7 +93,7 @@ TEST_F(Connection, AutoConnectRetriesYellowAndReopensLimeBehindTheSameLink) {
 
     device.PlugBack();
     form.CheckConnectTimer();
-    EXPECT_TRUE(form.state.portOpen);
+    EXPECT_TRUE(form.state.PortOpen());
     EXPECT_EQ(PortColour(), kLime);
     ASSERT_FALSE(program.env.waits.empty());
     EXPECT_EQ(program.env.waits.back(), 2000);
@@ -112,14 +112,14 @@ TEST_F(Connection, AutoConnectWithoutAWishedConnectionPaintsTheNormalColour) {
     SetBackground(form.ComPort, kRed);
     form.CheckConnectTimer();
     EXPECT_EQ(PortColour(), WindowColour());
-    EXPECT_FALSE(form.state.portOpen);  // ticking AutoConnect never opens the port by itself
+    EXPECT_FALSE(form.state.PortOpen());  // ticking AutoConnect never opens the port by itself
 }
 
 TEST_F(Connection, PortHeldByAnotherProgramIsReportedAndNothingLocks) {
     device.HoldByOtherProcess();
     TryConnect();
     EXPECT_EQ(program.env.messages, QStringList{kOpenFailed});
-    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.PortOpen());
     EXPECT_EQ(form.state.connectRequested, 0);
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_TRUE(form.BTConnect->isEnabled());
@@ -139,7 +139,7 @@ TEST_F(Connection, ConnectButtonStaysDisabledWhileItsMessageIsOpen) {
 TEST_F(Connection, EmptyPortNameGivesExactlyOneMessage) {
     program.ConnectTo("");
     EXPECT_EQ(program.env.messages, QStringList{QStringLiteral("Выбери порт!")});
-    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.PortOpen());
     EXPECT_TRUE(form.BTConnect->isEnabled());
 }
 
@@ -150,7 +150,7 @@ TEST_F(Connection, RegularFileIsRefusedAndLeftUntouched) {
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     program.ConnectTo(path);
     EXPECT_EQ(program.env.messages, QStringList{kOpenFailed});
-    EXPECT_FALSE(form.state.portOpen);
+    EXPECT_FALSE(form.state.PortOpen());
     EXPECT_EQ(ReadFileBytes(path), "keep me\n");
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
@@ -180,7 +180,7 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
     form.ComBits->setEditText(row.bits);
     form.ComStopBits->setEditText(row.stopBits);
     TryConnect();
-    ASSERT_EQ(form.state.portOpen, row.opens);
+    ASSERT_EQ(form.state.PortOpen(), row.opens);
     EXPECT_TRUE(form.BTConnect->isEnabled());
     if (!row.opens) {
         EXPECT_EQ(program.env.messages, QStringList{kOpenFailed});

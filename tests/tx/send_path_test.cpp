@@ -201,7 +201,7 @@ TEST_F(SendPath, RequestsWhileTheOpenThePortWindowIsOpenAreDropped) {
     form.MainStrCmd->setText(QStringLiteral("AT"));
     form.ButtonSendClick();
     EXPECT_EQ(program.env.modalWindows, QStringList{"OpenPortError"});
-    ASSERT_TRUE(form.state.portOpen);
+    ASSERT_TRUE(form.state.PortOpen());
     EXPECT_TRUE(LogLines().isEmpty());
     EXPECT_EQ(form.state.sendCount, 0);
     EXPECT_TRUE(form.tx->history.Listed().empty());
