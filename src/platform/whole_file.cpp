@@ -6,45 +6,16 @@
 
 #include <cerrno>
 
+#include "platform/unique_fd.h"
+
 namespace {
 
-// Closes the descriptor when the scope ends, unless it was closed by hand.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    // close() can report a failed write-back; that is a failed write.
-    int Close() {
-        const int result = ::close(fd);
-        fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-};
-
-int WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // A fresh file beside the target, created exclusively so that nothing else is touched.
-int CreateTemporary(const std::string& path, std::string& name, Descriptor& file) {
+int CreateTemporary(const std::string& path, std::string& name, UniqueFd& file) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = path + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
-        file.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file.fd >= 0) {
+        file.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file.IsOpen()) {
             return 0;
         }
         if (errno != EEXIST) {
@@ -62,15 +33,14 @@ bool PathExists(const std::string& path) {
 }
 
 int ReadFileStart(const std::string& path, size_t size, std::string& bytes) {
-    Descriptor file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file.fd < 0) {
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
         return errno;
     }
     bytes.assign(size, '\0');
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(file.fd, bytes.data() + done, size - done);
+        const ssize_t n = ::read(file.Get(), bytes.data() + done, size - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -87,20 +57,20 @@ int ReadFileStart(const std::string& path, size_t size, std::string& bytes) {
 
 int ReplaceFile(const std::string& path, std::string_view bytes) {
     std::string temporary;
-    Descriptor file;
+    UniqueFd file;
     int error = CreateTemporary(path, temporary, file);
     if (error != 0) {
         return error;
     }
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(file.fd, old.st_mode & 07777) != 0) {
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
         error = errno;
     }
     if (error == 0) {
-        error = WriteAll(file.fd, bytes);
+        error = WriteAll(file.Get(), bytes).error;
     }
     // The data must be on the disk before the rename makes them the file.
-    if (error == 0 && ::fsync(file.fd) != 0) {
+    if (error == 0 && ::fsync(file.Get()) != 0) {
         error = errno;
     }
     if (error == 0) {

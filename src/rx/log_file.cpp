@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/unique_fd.h"
+
 std::string LogFileName(const QDateTime& local) {
     const QDate date = local.date();
     const QTime time = local.time();
@@ -19,8 +21,8 @@ LogFile::~LogFile() {
 
 bool LogFile::Open(const std::string& path) {
     Close();
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    fd.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (!fd.IsOpen()) {
         lastError = errno;
         return false;
     }
@@ -29,7 +31,7 @@ bool LogFile::Open(const std::string& path) {
 }
 
 bool LogFile::WriteLine(std::string_view entry) {
-    if (fd < 0) {
+    if (!fd.IsOpen()) {
         lastError = EBADF;
         return false;
     }
@@ -39,37 +41,28 @@ bool LogFile::WriteLine(std::string_view entry) {
 }
 
 bool LogFile::Flush() {
-    if (fd < 0) {
+    if (!fd.IsOpen()) {
         return buffer.empty();
     }
-    size_t written = 0;
-    bool ok = true;
-    while (written < buffer.size()) {
-        const ssize_t n = ::write(fd, buffer.data() + written, buffer.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            lastError = n < 0 ? errno : EIO;
-            ok = false;
-            break;
-        }
-        written += static_cast<size_t>(n);
+    const WriteOutcome outcome = WriteAll(fd.Get(), buffer);
+    buffer.erase(0, outcome.written);
+    if (outcome.error != 0) {
+        lastError = outcome.error;
+        return false;
     }
-    buffer.erase(0, written);
-    return ok;
+    return true;
 }
 
 bool LogFile::Close() {
-    if (fd < 0) {
+    if (!fd.IsOpen()) {
         return true;
     }
     bool ok = Flush();
     buffer.clear();
-    if (::close(fd) != 0 && ok) {
-        lastError = errno;
+    const int closeError = fd.Close();
+    if (closeError != 0 && ok) {
+        lastError = closeError;
         ok = false;
     }
-    fd = -1;
     return ok;
 }

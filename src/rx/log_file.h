@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 // "LOG_" + year, month, day, hour, minute, second, without leading zeros and separated
 // by single blanks, + ".txt".
 std::string LogFileName(const QDateTime& local);
@@ -23,7 +25,7 @@ class LogFile {
     // Opens the file for appending, creating it when it does not exist; an existing
     // file keeps what it holds. False on failure, with LastError() set.
     bool Open(const std::string& path);
-    bool IsOpen() const { return fd >= 0; }
+    bool IsOpen() const { return fd.IsOpen(); }
 
     // Adds the entry and CR LF; writes to the file once the buffer is full. False when
     // that write failed.
@@ -38,7 +40,7 @@ class LogFile {
     int LastError() const { return lastError; }
 
   private:
-    int fd = -1;
+    UniqueFd fd;
     int lastError = 0;
     std::string buffer;
 };

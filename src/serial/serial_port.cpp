@@ -4,19 +4,13 @@
 //              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcsetattr (raw), TIOCMBIC (DTR, RTS)
 //   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
 //              through termios2 (custom_baud.cpp). Never flushes: it is also the probe.
-//   Discard    tcflush(TCIOFLUSH): drops unsent output and unread input
-//   Write      write + poll(POLLOUT) until all bytes are taken, then TIOCOUTQ until the
-//              output queue is empty; bounded in time as a whole
+//   Discard, Write: serial_port_write.cpp
 //   QueuedInput FIONREAD
 //   Read       read, never waits (O_NONBLOCK, VMIN = VTIME = 0)
 //   Close      TIOCNXCL, flock(LOCK_UN), close
-//
-// Discard is not drain: tcflush throws bytes away, tcdrain would wait for them. The wait
-// after a write is done by hand (TIOCOUTQ) because tcdrain cannot be bounded.
 #include "serial/serial_port.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -26,15 +20,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <optional>
 #include <utility>
 
 #include "serial/custom_baud.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The one place where a failing system call becomes a result.
 PortResult ResultForErrno(int error) {
@@ -87,24 +78,10 @@ std::optional<speed_t> StandardSpeed(uint32_t baud) {
     return std::nullopt;
 }
 
-// How long bytes take on the line at baud, with 10 bits per byte (start, 8 data, stop).
-std::chrono::milliseconds LineTime(uint64_t bytes, uint32_t baud) {
-    if (baud == 0) {
-        return std::chrono::milliseconds(0);
-    }
-    return std::chrono::milliseconds(bytes * 10 * 1000 / baud);
-}
-
 // Whether some descriptor of the terminal has set its exclusive flag.
 bool HeldExclusively(int fd) {
     int exclusive = 0;
     return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
-}
-
-int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 1000 * 1000));
 }
 
 }  // namespace
@@ -170,14 +147,14 @@ SerialPort::~SerialPort() {
 }
 
 SerialPort::SerialPort(SerialPort&& other) noexcept
-    : fd(std::exchange(other.fd, -1)),
+    : fd(std::move(other.fd)),
       lastErrno(other.lastErrno),
       exclusiveTaken(std::exchange(other.exclusiveTaken, false)) {}
 
 SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
     if (this != &other) {
         Close();
-        fd = std::exchange(other.fd, -1);
+        fd = std::move(other.fd);
         lastErrno = other.lastErrno;
         exclusiveTaken = std::exchange(other.exclusiveTaken, false);
     }
@@ -185,7 +162,7 @@ SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
 }
 
 bool SerialPort::TakeExclusive() {
-    exclusiveTaken = ::ioctl(fd, TIOCEXCL) == 0;
+    exclusiveTaken = ::ioctl(fd.Get(), TIOCEXCL) == 0;
     return exclusiveTaken;
 }
 
@@ -210,25 +187,25 @@ PortResult SerialPort::Open(const std::string& devicePath) {
     if (opened < 0) {
         return Fail(errno);
     }
-    fd = opened;
+    fd.Reset(opened);
     PortResult result = PortResult::Ok;
     termios attributes{};
-    if (!::isatty(fd)) {
+    if (!::isatty(fd.Get())) {
         result = Fail(ENOTTY);
-    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    } else if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         // The lock is what keeps other programs out: TIOCEXCL does not stop root.
         result = Fail(errno);
-    } else if (HeldExclusively(fd)) {
+    } else if (HeldExclusively(fd.Get())) {
         // Another program took the terminal with TIOCEXCL alone; as root the open got
         // past it, but the port is that program's.
         result = Fail(EBUSY);
     } else if (!TakeExclusive()) {
         result = Fail(errno);
-    } else if (::tcgetattr(fd, &attributes) != 0) {
+    } else if (::tcgetattr(fd.Get(), &attributes) != 0) {
         result = Fail(errno);
     } else {
         MakeRawLine(attributes);
-        if (::tcsetattr(fd, TCSANOW, &attributes) != 0) {
+        if (::tcsetattr(fd.Get(), TCSANOW, &attributes) != 0) {
             result = Fail(errno);
         }
     }
@@ -236,7 +213,7 @@ PortResult SerialPort::Open(const std::string& devicePath) {
         // Linux raises DTR and RTS on open; they stay unasserted here. Pseudo-terminals
         // have no modem lines and answer ENOTTY or EINVAL, which is no failure.
         int lines = TIOCM_DTR | TIOCM_RTS;
-        if (::ioctl(fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
+        if (::ioctl(fd.Get(), TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
             result = Fail(errno);
         }
     }
@@ -251,11 +228,11 @@ PortResult SerialPort::Open(const std::string& devicePath) {
 }
 
 PortResult SerialPort::Apply(const LineSettings& settings) {
-    if (fd < 0) {
+    if (!fd.IsOpen()) {
         return Fail(EBADF);
     }
     termios attributes{};
-    if (::tcgetattr(fd, &attributes) != 0) {
+    if (::tcgetattr(fd.Get(), &attributes) != 0) {
         return Fail(errno);
     }
     MakeRawLine(attributes);
@@ -273,89 +250,28 @@ PortResult SerialPort::Apply(const LineSettings& settings) {
     }
     // Without a standard code the speed bits stay as they are here (a custom rate set
     // before stays in force), and termios2 sets the rate just after.
-    if (::tcsetattr(fd, TCSANOW, &attributes) != 0) {
+    if (::tcsetattr(fd.Get(), TCSANOW, &attributes) != 0) {
         return Fail(errno);
     }
-    if (!standard && !SetCustomBaud(fd, settings.baudRate)) {
+    if (!standard && !SetCustomBaud(fd.Get(), settings.baudRate)) {
         return Fail(errno);
     }
     return PortResult::Ok;
 }
 
-void SerialPort::Discard() {
-    if (fd >= 0 && ::tcflush(fd, TCIOFLUSH) != 0) {
-        lastErrno = errno;
-    }
-}
-
-PortResult SerialPort::Write(const char* data, size_t size, uint32_t baudRate) {
-    if (fd < 0) {
-        return Fail(EBADF);
-    }
-    // A device that stops taking bytes must not hold the window for long: the whole
-    // write, drain included, ends by this deadline.
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::seconds(1) + 2 * LineTime(size, baudRate);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(fd, data + done, size - done);
-        if (written > 0) {
-            done += static_cast<size_t>(written);
-            continue;
-        }
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0 && errno != EAGAIN) {
-            return Fail(errno);
-        }
-        const int left = MillisecondsLeft(deadline);
-        if (left <= 0) {
-            return Fail(ETIMEDOUT);
-        }
-        pollfd waiting{fd, POLLOUT, 0};
-        const int ready = ::poll(&waiting, 1, left);
-        if (ready < 0 && errno != EINTR) {
-            return Fail(errno);
-        }
-        if (ready > 0 && (waiting.revents & POLLOUT) == 0) {
-            // Hung up or in error: there will be no room again.
-            return Fail(EIO);
-        }
-    }
-    // All bytes are with the driver; wait until it has sent them, looking again after
-    // about the time the bytes still queued take on the line.
-    for (;;) {
-        int queued = 0;
-        if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
-            return Fail(errno);
-        }
-        if (queued <= 0) {
-            return PortResult::Ok;
-        }
-        const int left = MillisecondsLeft(deadline);
-        if (left <= 0) {
-            return Fail(ETIMEDOUT);
-        }
-        const auto lineTime = static_cast<int>(
-            std::min<long long>(LineTime(static_cast<uint64_t>(queued), baudRate).count(), left));
-        ::poll(nullptr, 0, std::clamp(lineTime, 1, std::min(left, 100)));
-    }
-}
-
 int SerialPort::QueuedInput() const {
     int waiting = 0;
-    if (fd < 0 || ::ioctl(fd, FIONREAD, &waiting) != 0) {
+    if (!fd.IsOpen() || ::ioctl(fd.Get(), FIONREAD, &waiting) != 0) {
         return -1;
     }
     return waiting;
 }
 
 int SerialPort::Read(char* buffer, int size) {
-    if (fd < 0 || size <= 0) {
+    if (!fd.IsOpen() || size <= 0) {
         return 0;
     }
-    const ssize_t got = ::read(fd, buffer, static_cast<size_t>(size));
+    const ssize_t got = ::read(fd.Get(), buffer, static_cast<size_t>(size));
     if (got < 0) {
         lastErrno = errno;
         return 0;
@@ -364,17 +280,16 @@ int SerialPort::Read(char* buffer, int size) {
 }
 
 void SerialPort::Close() {
-    if (fd < 0) {
+    if (!fd.IsOpen()) {
         return;
     }
     // The exclusive flag belongs to the terminal, not to this descriptor: it would
     // outlive the close wherever something else keeps the terminal open. Only a flag
     // this object set is cleared, never another holder's.
     if (exclusiveTaken) {
-        ::ioctl(fd, TIOCNXCL);
+        ::ioctl(fd.Get(), TIOCNXCL);
         exclusiveTaken = false;
     }
-    ::flock(fd, LOCK_UN);
-    ::close(fd);
-    fd = -1;
+    ::flock(fd.Get(), LOCK_UN);
+    fd.Reset();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/unique_fd.h"
 #include "serial/line_settings.h"
 
 enum class PortResult {
@@ -63,8 +64,8 @@ class SerialPort {
     int Read(char* buffer, int size);
     void Close();
 
-    bool IsOpen() const { return fd >= 0; }
-    int Descriptor() const { return fd; }
+    bool IsOpen() const { return fd.IsOpen(); }
+    int Descriptor() const { return fd.Get(); }
     // errno of the last failing call, for messages.
     int LastErrno() const { return lastErrno; }
 
@@ -72,7 +73,7 @@ class SerialPort {
     PortResult Fail(int error);
     // Sets the terminal's exclusive flag (TIOCEXCL) and remembers that this object did.
     bool TakeExclusive();
-    int fd = -1;
+    UniqueFd fd;
     int lastErrno = 0;
     bool exclusiveTaken = false;  // this object set the terminal's exclusive flag
 };
