@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QtGlobal>
 
+#include "app/version.h"
 #include "platform/environment.h"
 #include "platform/widget_helpers.h"
 
@@ -58,7 +59,7 @@ TInfo::TInfo(QWidget* parent)
     : FixedDialog(QStringLiteral("Info"), QSize(kInfoWidth, kInfoHeight), parent) {
     Label1 =
         MakeLabel(this, "Label1", 156, 4, QStringLiteral("Терминал для работы с COM-портом"), 10);
-    Label2 = MakeLabel(this, "Label2", 176, 28, QStringLiteral("Quillon v1.09"), 18);
+    Label2 = MakeLabel(this, "Label2", 176, 28, ProgramTitle(), 18);
     Image4 = MakePicture(this, "Image4", 0, 84, QStringLiteral(":/pictures/about_terminal.png"));
     Image1 = MakePicture(this, "Image1", 261, 85, QStringLiteral(":/pictures/detail_port.png"));
     Image2 = MakePicture(this, "Image2", 261, 201, QStringLiteral(":/pictures/detail_folder.png"));
@@ -79,7 +80,7 @@ TInfo::TInfo(QWidget* parent)
     Button1->hide();
 
     // What the program is, and which one.
-    SetDetail(Edit1, QStringLiteral("COM-терминал, версия 1.09"));
+    SetDetail(Edit1, QStringLiteral("COM-терминал, версия ") + ProgramVersion());
     // The toolkit it runs on, as loaded at run time.
     SetDetail(Edit2, QStringLiteral("Библиотека Qt %1").arg(QString::fromLatin1(qVersion())));
     ShowDetails();

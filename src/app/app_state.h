@@ -7,6 +7,8 @@
 #include "serial/serial_port.h"
 
 constexpr int kRxBufferSize = 2048;
+// The smallest read gap before any was measured.
+constexpr int32_t kNoReadGap = 2147483647;
 
 // The status of the device's input queue, as the receive tick reads it.
 struct ComStat {
@@ -27,7 +29,7 @@ struct AppState {
     int32_t rxTimeoutMs = 0;
     int32_t sendCount = 0;
     int32_t readCount = 0;
-    int32_t minReadGap = 2147483647;
+    int32_t minReadGap = kNoReadGap;
     int32_t maxReadGap = 0;
     int32_t lastRxActivity = 0;
     std::array<char, kRxBufferSize> rxBuffer{};

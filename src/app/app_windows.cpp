@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "app/fixed_dialog.h"
+#include "app/version.h"
 #include "platform/widget_helpers.h"
 
 AppWindows::AppWindows(const std::string& portListRoot) : Form1(portListRoot) {
@@ -14,7 +15,7 @@ AppWindows::AppWindows(const std::string& portListRoot) : Form1(portListRoot) {
 
 void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    QApplication::setApplicationVersion(QStringLiteral("1.09"));
+    QApplication::setApplicationVersion(ProgramVersion());
     RegisterResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillon.png")));
     // The design font: 11 pixels high (8 points at 96 dpi). The window's places and sizes

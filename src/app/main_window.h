@@ -160,6 +160,11 @@ class TForm1 : public QWidget {
     bool AddLogLine(const std::string& line);
     // StaticText3 := "TX: " txTotalBytes " RX: " rxTotalBytes.
     void ShowByteTotals();
+    // The captions of the statistics panel: "Send: n", "Read: n", and the read gaps
+    // ("MIN_T_W:  n", "MAX_T_W: n", or NA for both before a gap was measured).
+    void ShowSendCount();
+    void ShowReadCount();
+    void ShowReadGaps();
     void CloseLogFile();
 
     // The receive tick of RxTimer: reads what waits into rxBuffer and completes packets.

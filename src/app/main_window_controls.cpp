@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/version.h"
+#include "platform/colours.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/up_down.h"
@@ -117,7 +119,7 @@ void SetBold(QWidget* widget) {
 
 void TForm1::CreateControls() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Quillon v1.09"));
+    setWindowTitle(ProgramTitle());
     resize(943, 749);
     SetBackground(this, ButtonFaceColour());
     CreatePortBar();
@@ -287,7 +289,7 @@ void TForm1::CreateMacroPanel() {
     for (int i = 1; i <= kHelpLineCount; ++i) {
         const QByteArray name = "STH" + QByteArray::number(i);
         helpLines[i] = MakeStatic(p, name.constData(), 668, 72 + 16 * (i - 1), 261, 17, "", false);
-        SetBackground(helpLines[i], QColor(255, 251, 240));  // cream
+        SetBackground(helpLines[i], HelpLineColour());
     }
     SetBold(helpLines[1]);
     helpLines[1]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -301,7 +303,7 @@ void TForm1::CreateMacroPanel() {
     STLog = MakeStatic(p, "STLog", 8, 272, 641, 17, "Запись в файл не ведётся", true);
     StaticText1 = MakeStatic(p, "StaticText1", 8, 272, 641, 17,
                              "Двойной клик по команде откроет окно редактирования справки", true);
-    SetBackground(StaticText1, QColor(255, 255, 0));
+    SetBackground(StaticText1, NoticeColour());
     StaticText1->hide();
     StaticText3 = MakeStatic(p, "StaticText3", 668, 272, 261, 17, "TX: 0, RX: 0", true);
 }

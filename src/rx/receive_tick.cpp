@@ -27,12 +27,9 @@ void TForm1::RxTimerTimer() {
         if (waiting > 0) {
             ReadComInBufRx(static_cast<uint32_t>(waiting));
             ++state.readCount;
-            LRead->SetCaption(QStringLiteral("Read: ") + QString::number(state.readCount));
+            ShowReadCount();
             if (RecordReadGap(rx->readTimes, now, state.minReadGap, state.maxReadGap)) {
-                MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  ") +
-                                        QString::number(state.minReadGap));
-                MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: ") +
-                                        QString::number(state.maxReadGap));
+                ShowReadGaps();
             }
         }
         const int32_t quiet = QuietTime(now, waiting > 0, state.lastRxActivity);

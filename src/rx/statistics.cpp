@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "platform/colours.h"
 #include "platform/static_text.h"
 #include "platform/widget_helpers.h"
 #include "rx/receive_rules.h"
@@ -10,7 +11,7 @@
 void TForm1::TimeOutRxClick(bool up) {
     state.rxTimeoutMs = StepRxTimeout(state.rxTimeoutMs, up);
     ShowRxTimeout();
-    SetBackground(TimeOutAns, state.rxTimeoutMs != 0 ? QColor(255, 255, 0) : Background(this));
+    SetBackground(TimeOutAns, state.rxTimeoutMs != 0 ? NoticeColour() : Background(this));
 }
 
 void TForm1::ShowRxTimeout() {
@@ -18,14 +19,30 @@ void TForm1::ShowRxTimeout() {
 }
 
 void TForm1::BTClrStatClick() {
-    state.minReadGap = 2147483647;
+    state.minReadGap = kNoReadGap;
     state.maxReadGap = 0;
     state.sendCount = 0;
     state.readCount = 0;
-    MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  NA"));
-    MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: NA"));
-    LRead->SetCaption(QStringLiteral("Read: 0"));
-    LSend->SetCaption(QStringLiteral("Send: 0"));
+    ShowReadGaps();
+    ShowReadCount();
+    ShowSendCount();
+}
+
+void TForm1::ShowSendCount() {
+    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(state.sendCount));
+}
+
+void TForm1::ShowReadCount() {
+    LRead->SetCaption(QStringLiteral("Read: ") + QString::number(state.readCount));
+}
+
+void TForm1::ShowReadGaps() {
+    // No gap measured since the statistics were cleared: "NA".
+    const bool none = state.minReadGap == kNoReadGap;
+    MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  ") +
+                            (none ? QStringLiteral("NA") : QString::number(state.minReadGap)));
+    MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: ") +
+                            (none ? QStringLiteral("NA") : QString::number(state.maxReadGap)));
 }
 
 void TForm1::ShowByteTotals() {

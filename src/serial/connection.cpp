@@ -6,14 +6,11 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "platform/colours.h"
 #include "platform/environment.h"
 #include "platform/widget_helpers.h"
 
 namespace {
-
-const QColor kLime(0, 255, 0);
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 
 // How long an automatic reopen waits before the send-on-connect step.
 constexpr int kReopenSettleMs = 2000;
@@ -39,7 +36,7 @@ void TForm1::BTConnectClick() {
         SetPortControlsEnabled(false);
         BTConnect->setText(QStringLiteral("Disconnect"));
         state.connectRequested = 1;
-        SetBackground(ComPort, kLime);
+        SetBackground(ComPort, LinkOpenColour());
         // The send-on-connect step (with SendAsReconn ticked) comes in here.
     } else if (!ComPort->currentText().isEmpty()) {
         Env().MessageBox(
@@ -53,10 +50,10 @@ void TForm1::CheckConnectTimer() {
     const bool ok = PortProbe();
     const bool autoConnect = AutoConnect->isChecked();
     if (!autoConnect && !ok && state.PortOpen()) {
-        SetBackground(ComPort, kRed);  // the link has just been lost
+        SetBackground(ComPort, LinkLostColour());  // the link has just been lost
     }
     if (state.connectRequested == 1 && !state.PortOpen() && !autoConnect) {
-        SetBackground(ComPort, kRed);  // the link stays lost
+        SetBackground(ComPort, LinkLostColour());  // the link stays lost
     }
     if (!ok) {
         ClosePort();
@@ -72,10 +69,10 @@ void TForm1::CheckConnectTimer() {
         return;
     }
     if (OpenPort()) {
-        SetBackground(ComPort, kLime);
+        SetBackground(ComPort, LinkOpenColour());
         Env().Wait(kReopenSettleMs);
         // The send-on-connect step (with SendAsReconn ticked) comes in here.
     } else {
-        SetBackground(ComPort, kYellow);
+        SetBackground(ComPort, ReopenFailedColour());
     }
 }

@@ -64,7 +64,7 @@ void TForm1::SendPortData(const std::string& command) {
     ShowByteTotals();
     PortWrite(composed.packet.data(), size);
     state.sendCount += 1;
-    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(state.sendCount));
+    ShowSendCount();
 }
 
 void TForm1::ButtonSendClick() {
