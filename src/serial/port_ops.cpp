@@ -110,24 +110,6 @@ void TForm1::ClosePort() {
     RxPortChanged();
 }
 
-void TForm1::PortWrite(const char* bytes, int n) {
-    // Neither the discard nor the write is reported: a device that fails here is noticed
-    // by the once-a-second probe of the connection control.
-    state.portHandle.Discard();
-    (void)state.portHandle.Write(bytes, static_cast<size_t>(std::max(0, n)),
-                                 state.lineSettings.baudRate);
-}
-
-void TForm1::PortQueuedInput() {
-    // A failed query counts as nothing waiting, so a vanished device never leaves a stale
-    // count for the receive tick to chase.
-    state.comStat.cbInQue = std::max(0, state.portHandle.QueuedInput());
-}
-
-int TForm1::PortRead(char* buffer, int n) {
-    return state.portHandle.Read(buffer, n);
-}
-
 bool TForm1::PortProbe() {
     return state.portHandle.IsOpen() &&
            state.portHandle.Apply(state.lineSettings) == PortResult::Ok;

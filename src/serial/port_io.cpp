@@ -1,0 +1,23 @@
+// The port operations of the receive and send paths: writing a packet, the count of
+// received bytes waiting, and reading them. Failures of the device are quiet here.
+#include <algorithm>
+
+#include "app/main_window.h"
+
+void TForm1::PortWrite(const char* bytes, int n) {
+    // Neither the discard nor the write is reported: a device that fails here is noticed
+    // by the once-a-second probe of the connection control.
+    state.portHandle.Discard();
+    (void)state.portHandle.Write(bytes, static_cast<size_t>(std::max(0, n)),
+                                 state.lineSettings.baudRate);
+}
+
+void TForm1::PortQueuedInput() {
+    // A failed query counts as nothing waiting, so a vanished device never leaves a stale
+    // count for the receive tick to chase.
+    state.comStat.cbInQue = std::max(0, state.portHandle.QueuedInput());
+}
+
+int TForm1::PortRead(char* buffer, int n) {
+    return state.portHandle.Read(buffer, n);
+}
