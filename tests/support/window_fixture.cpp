@@ -1,8 +1,11 @@
 #include "support/window_fixture.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 
 void ProgramUnderTest::ConnectTo(const std::string& portName) {
     form.ComPort->setEditText(QString::fromStdString(portName));
-    form.BTConnectClick();
+    // A real click, so the button's wiring to its handler is part of every connect.
+    QTest::mouseClick(form.BTConnect, Qt::LeftButton);
 }
