@@ -20,6 +20,7 @@
 #include "platform/static_text.h"
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
+#include "tx/checksum.h"
 
 namespace {
 
@@ -297,9 +298,9 @@ void TForm1::CreateMacroPanel() {
     OldCmdList = MakeList(p, "OldCmdList", 8, 72, 877, 193);
     FastOldCmd = MakeList(p, "FastOldCmd", 8, 24, 641, 241);
     LBTail = MakeList(p, "LBTail", 668, 24, 261, 241);
-    LBTail->addItems({"[SUM_8(0..n)]", "[SUM_8(1..n)]", "[SUM_8(2..n)]", "[XOR_8 (0..n)]",
-                      "[XOR_8 (1..n)]", "[XOR_8 (2..n)]", "[FF - SUM_8(0..n)]",
-                      "[FF - SUM_8(1..n)]", "[FF - SUM_8(2..n)]"});
+    for (const std::string_view name : kChecksumTemplates) {
+        LBTail->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
     STLog = MakeStatic(p, "STLog", 8, 272, 641, 17, "Запись в файл не ведётся", true);
     StaticText1 = MakeStatic(p, "StaticText1", 8, 272, 641, 17,
                              "Двойной клик по команде откроет окно редактирования справки", true);

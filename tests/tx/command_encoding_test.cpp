@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tx/command_encoding.h"
+#include "tx/hex_digits.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST(HexToInt, DigitsOfBothCasesAndEverythingElseIsZero) {
 TEST(CalcCsum, TheNineTemplatesOverAsciiAbc) {
     const std::vector<int> expected = {0x26, 0xC5, 0x63, 0x60, 0x01, 0x63, 0xD9, 0x3A, 0x9C};
     for (int i = 0; i < kChecksumTemplateCount; ++i) {
-        EXPECT_EQ(CalcCsum(kChecksumTemplates[i], "abc", DataMode::ASCII), expected[i])
+        EXPECT_EQ(CalcCsum(kChecksumTemplates[i], ChecksumData("abc", DataMode::ASCII)),
+                  expected[i])
             << kChecksumTemplates[i];
     }
 }
@@ -55,7 +57,7 @@ TEST(CalcCsum, ShortDataGiveTheValuesOfAnEmptyRange) {
     // "a" has one byte: ranges from index 1 or 2 are empty.
     const std::vector<int> expected = {0x61, 0, 0, 0x61, 0, 0, 0x9E, 0xFF, 0xFF};
     for (int i = 0; i < kChecksumTemplateCount; ++i) {
-        EXPECT_EQ(CalcCsum(kChecksumTemplates[i], "a", DataMode::ASCII), expected[i])
+        EXPECT_EQ(CalcCsum(kChecksumTemplates[i], ChecksumData("a", DataMode::ASCII)), expected[i])
             << kChecksumTemplates[i];
     }
     EXPECT_EQ(ChecksumValue(0, ""), 0);
@@ -64,8 +66,8 @@ TEST(CalcCsum, ShortDataGiveTheValuesOfAnEmptyRange) {
 }
 
 TEST(CalcCsum, TextsThatAreNoTemplateAreNotLookedUp) {
-    EXPECT_EQ(CalcCsum("[XOR_8(1..n)]", "abc", DataMode::ASCII), -1);
-    EXPECT_EQ(CalcCsum("[sum_8(0..n)]", "abc", DataMode::ASCII), -1);
+    EXPECT_EQ(CalcCsum("[XOR_8(1..n)]", "abc"), std::nullopt);
+    EXPECT_EQ(CalcCsum("[sum_8(0..n)]", "abc"), std::nullopt);
 }
 
 TEST(ChecksumData, HexPairsAtEveryThirdCharacter) {
@@ -91,13 +93,13 @@ TEST(ChecksumData, HexPairsAtEveryThirdCharacter) {
 TEST(CalcCsum, CoversTheWholeOfALongCommand) {
     // 300 characters: more than a 255-byte buffer could hold.
     const std::string command(300, '\x01');
-    EXPECT_EQ(CalcCsum("[SUM_8(0..n)]", command, DataMode::ASCII), 300 % 256);
-    EXPECT_EQ(CalcCsum("[SUM_8(2..n)]", command, DataMode::ASCII), 298 % 256);
+    EXPECT_EQ(CalcCsum("[SUM_8(0..n)]", ChecksumData(command, DataMode::ASCII)), 300 % 256);
+    EXPECT_EQ(CalcCsum("[SUM_8(2..n)]", ChecksumData(command, DataMode::ASCII)), 298 % 256);
     std::string hexCommand;
     for (int i = 0; i < 300; ++i) {
         hexCommand += "01 ";
     }
-    EXPECT_EQ(CalcCsum("[SUM_8(0..n)]", hexCommand, DataMode::HEX), 300 % 256);
+    EXPECT_EQ(CalcCsum("[SUM_8(0..n)]", ChecksumData(hexCommand, DataMode::HEX)), 300 % 256);
 }
 
 TEST(ConvAddStr, ExpandsTemplatesAndLeavesTheRest) {
