@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/short_str.h"
+
 bool History::Record(const std::string& command) {
     if (command.empty() || command.size() > kLongestRecordedCommand) {
         return false;
@@ -33,11 +35,8 @@ std::vector<std::string> History::Listed() const {
 std::string EncodeHistory(const History& history) {
     std::string bytes(kHistoryFileSize, '\0');
     for (int k = 0; k < kHistorySize; ++k) {
-        const std::string& entry = history.entries[k];
-        const size_t length = std::min(entry.size(), kHistoryRecordSize - 1);
-        const size_t start = static_cast<size_t>(k) * kHistoryRecordSize;
-        bytes[start] = static_cast<char>(length);
-        bytes.replace(start + 1, length, entry, 0, length);
+        WriteShortStr(bytes.data(), static_cast<size_t>(k) * kHistoryRecordSize,
+                      kHistoryRecordSize - 1, history.entries[k]);
     }
     return bytes;
 }
@@ -49,8 +48,7 @@ History DecodeHistory(std::string_view bytes) {
         if (start + kHistoryRecordSize > bytes.size()) {
             break;
         }
-        const auto length = static_cast<unsigned char>(bytes[start]);
-        history.entries[k] = std::string(bytes.substr(start + 1, length));
+        history.entries[k] = ReadShortStr(bytes, start, kHistoryRecordSize - 1);
     }
     return history;
 }
