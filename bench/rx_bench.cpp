@@ -26,7 +26,7 @@ std::string RandomPacket(size_t size) {
 std::string ReceivedEntry(const std::string& packet, DataMode mode) {
     std::string entry =
         ComposeLogLine(LogDirection::RX, RenderRxPacket(packet, mode), true, QTime(12, 0));
-    ReplaceLastCharacter(entry);
+    EndReceivedEntry(entry, mode);
     return entry;
 }
 
@@ -131,13 +131,3 @@ void RecountAfterResize(benchmark::State& state) {
 BENCHMARK(RecountAfterResize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    SetUpApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

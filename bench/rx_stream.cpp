@@ -68,12 +68,15 @@ std::string RandomBytes(size_t size) {
 }
 
 // Checks the log file against the stream: every entry is the time stamp and the
-// rendering of one packet with its last character replaced by NUL, and the packets
-// follow each other without a gap.
+// rendering of one packet ended by its NUL, and the packets follow each other without a
+// gap. Where a packet boundary falls on LF bytes, rendering packet by packet gives fewer
+// line ends than rendering the stream whole (an LF that opens a packet, or a packet of
+// LFs only, adds none), so line ends the file lacks at a boundary are passed over.
 bool FileHoldsTheStream(const std::string& file, const std::string& stream, DataMode mode,
                         size_t& entries) {
     const std::string expected = RenderRxPacket(stream, mode);
     const std::string separator("\0\r\n", 3);
+    const std::string lineEnd("\r\n");
     size_t pos = 0;
     size_t at = 0;
     entries = 0;
@@ -83,12 +86,24 @@ bool FileHoldsTheStream(const std::string& file, const std::string& stream, Data
             return false;
         }
         const std::string body = file.substr(at + 20, end - at - 20);
-        if (expected.compare(pos, body.size(), body) != 0) {
-            return false;
+        size_t from = pos;
+        while (expected.compare(from, body.size(), body) != 0) {
+            if (mode != DataMode::ASCII || expected.compare(from, 2, lineEnd) != 0) {
+                return false;
+            }
+            from += 2;
         }
-        pos += body.size() + 1;
+        pos = from + body.size();
+        // The NUL took the place of the blank after the last pair, or of the LF of the
+        // entry's last CR LF; otherwise it came after the data.
+        if (mode == DataMode::HEX || body.ends_with('\r')) {
+            ++pos;
+        }
         at = end + separator.size();
         ++entries;
+    }
+    while (mode == DataMode::ASCII && expected.compare(pos, 2, lineEnd) == 0) {
+        pos += 2;
     }
     return pos == expected.size();
 }

@@ -48,6 +48,7 @@ struct AppState {
     // Display and files
     int32_t logFontSize = 8;
     int32_t currentList = 1;
+    bool editorMode = false;  // the tag of EditAllCmd
     bool cancelClose = false;
     bool logFileOpen = false;
     bool logToFile = false;

@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "app/fixed_dialog.h"
+#include "app/termination.h"
 #include "app/version.h"
 #include "platform/widget_helpers.h"
 
@@ -14,6 +15,7 @@ AppWindows::AppWindows(const std::string& portListRoot) : Form1(portListRoot) {
 }
 
 void SetUpApplication() {
+    IgnoreFileSizeSignal();
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(ProgramVersion());
     RegisterResources();

@@ -13,5 +13,6 @@ struct AppWindows {
     TOpenPortError OpenPortError;
 };
 
-// The application-wide settings every window relies on: name and design font.
+// The application-wide settings every window relies on: name and design font; and a
+// file-size limit that fails writes instead of ending the program.
 void SetUpApplication();

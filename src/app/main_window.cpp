@@ -26,6 +26,7 @@ void TForm1::ConnectHandlers() {
     connect(CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
     ConnectReceiveHandlers();
     ConnectSendHandlers();
+    ConnectMacroHandlers();
 }
 
 DataMode TForm1::DataModeNow() const {

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "macros/macro_store.h"
 #include "platform/data_mode.h"
 #include "platform/log_direction.h"
+#include "platform/startup_load.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,7 @@ class QTimer;
 class EditField;
 class StaticText;
 class UpDown;
+enum class MacroDisplay;
 class TInfo;
 class TOpenPortError;
 
@@ -131,11 +134,15 @@ class TForm1 : public QWidget {
     QTimer* CustomFunctions;
 
     // ----- Serial link (src/serial)
-    // Where the port list is read from.
+    // Where the port list is read from: the tty class, which also decides which devices
+    // may be opened as ports.
     std::string portListRoot;
     void ScanPorts();
     void BTRescanClick();
-    bool OpenPort();
+    // Opens the port chosen in the port bar with its line settings: Ok, or why not.
+    PortResult OpenPort();
+    // The device path for the text of ComPort, in the file system's encoding.
+    std::string PortDevicePath() const;
     void ClosePort();
     void PortWrite(const char* bytes, int n);
     void PortQueuedInput();
@@ -171,9 +178,17 @@ class TForm1 : public QWidget {
     void RxTimerTimer();
     // Reads at most count waiting bytes, bounded by the free space of rxBuffer.
     void ReadComInBufRx(uint32_t count);
-    // Completes the buffered packet: renders, stamps and logs it. False when logging it
-    // failed (already reported); the tick then ends there.
-    bool ReadBufRxInLog(bool force);
+    // A read of the tick: the waiting bytes into rxBuffer, counted as a read, with the
+    // gap since the previous read at the week-clock time now.
+    void ReadWaitingBytes(int32_t waiting, int32_t now);
+    // Completes the buffered packet: renders, stamps and logs it, then, when the answer
+    // may drive sending, runs the after-answer step. False when logging it failed
+    // (already reported); the tick then ends there.
+    bool ReadBufRxInLog(bool force, bool answerDrivesSending = true);
+    // Before a send's purge: reads what waits in the port and completes it as received
+    // entries, as the tick would, without the after-answer step. False when logging
+    // failed (already reported).
+    bool TakeInBeforePurge();
     // The port operations call this after every open and close of the port, so the
     // receive timer watches the current device while it rests.
     void RxPortChanged();
@@ -184,7 +199,7 @@ class TForm1 : public QWidget {
 
     // The size limit of the log view, run by the housekeeping tick.
     void TrimLog();
-    // Draws the entries gathered since the last batch and writes the log file's buffer.
+    // Draws the entries gathered since the last batch (the log file has them already).
     void FlushLogView();
     void BTLogClick();
     void StartStopClick();
@@ -192,7 +207,8 @@ class TForm1 : public QWidget {
     void FiltrLogExit();
 
     void StartLogClick();
-    // Writes the entry to the log file while recording; false when the write failed.
+    // Writes the entry to the log file at once while recording; false when the write
+    // failed (reported, and recording paused).
     bool WriteLogFileLine(const std::string& line);
 
     // The receive side's own state (src/rx/receive_state.h), a child of this window.
@@ -204,6 +220,12 @@ class TForm1 : public QWidget {
     // sent entry, writes the packet and counts the send. With the port closed it shows
     // the open-the-port window instead; a request during a send is dropped.
     void SendPortData(const std::string& command);
+    // The turn of the next waiting packet: the take-in, the sent entry, the byte total,
+    // the purge and the first write, the send count. A failed log-file write drops the
+    // packet before any of its bytes (reported).
+    void SendNextPacket();
+    // Drops the packets going out and waiting; the port is closing.
+    void DropOutgoingPackets();
     void ButtonSendClick();
     // Key handlers of the edit fields return true when they consume the key.
     bool MainStrCmdKeyPress(QKeyEvent& event);
@@ -224,12 +246,53 @@ class TForm1 : public QWidget {
     bool FastOldCmdKeyPress(QKeyEvent& event);
     void FastOldCmdKeyUp(QKeyEvent& event);
     void FastOldCmdExit();
-    // Both report a file error themselves and then return false.
+    // Both report a file error themselves and then return false. The save writes only a
+    // file whose load succeeded.
     bool LoadHistory();
     bool SaveHistory();
+    StartupLoad historyLoad;
     // The send side's own state (src/tx/send_state.h), a child of this window.
     struct SendState;
     SendState* tx = nullptr;
+
+    // ----- Macro library (src/macros)
+    // The 100 lists; all zero until the load at start-up fills them.
+    MacroStore macros;
+    // The accessors of the edit dialogs (Windows-1251 texts); the setters cut the text
+    // to its field (51 characters for a name, 251 for a command line).
+    std::string GetMacroName(int list, int macro) const;
+    std::string GetMacroData(int list, int macro) const;
+    void SetMacroName(int list, int macro, std::string_view text);
+    void SetMacroData(int list, int macro, std::string_view text);
+    int CurrentListNumber() const;
+    // Which text of the macros the grid shows: the names unless RbData is selected.
+    MacroDisplay DisplayModeNow() const;
+    // Shows the list on the panel: the grid, the list's name and the selector with the
+    // list selected. An unnamed list is named "[n]" in the store. The current list
+    // number stays as it is: callers set it first.
+    void ReadListCmd(int list);
+    // Copies the panel's texts into the list (callers pass the current one): its name
+    // from ListNameEDT, the shown text of every macro from its edit field.
+    void WriteListCmd(int list);
+    // Empties the list's name and every text of its macros.
+    void ClrListCmd(int list);
+    // Copies the panel into the current list and writes the whole library to its file.
+    // A failure is reported with the system's text and leaves the old file as it was.
+    bool SaveAllLists();
+    // The panel's handlers; macro is the number of the button or edit field.
+    void ButtonCmdClick(int macro);
+    void ButtonCmdHelp(int macro);
+    void EditCmdHelp(int macro);
+    // The twelve help lines of the macro of the current list into STH1..STH12.
+    void ShowMacroHelp(int macro);
+    void RBNameClick();
+    void RbDataClick();
+    void CBListsClick(int index);
+    void CBListsDblClick();
+    void STListNameDblClick();
+    void ListIncClick();
+    void ListDecClick();
+    void DelListClick();
 
     // ----- Help and housekeeping (src/help)
     // The 10 ms housekeeping tick: the history list's width, the log size limit, the clock.
@@ -250,13 +313,14 @@ class TForm1 : public QWidget {
     void CreateMacroPanel();
     void CreateTimers();
     // The steps of OpenPort that choose, open and configure the device.
-    bool OpenPortDevice();
+    PortResult OpenPortDevice();
     // Enables or disables the controls that choose the port and its line.
     void SetPortControlsEnabled(bool enabled);
     // Connects the controls' events to their handlers; each subsystem connects its own.
     void ConnectHandlers();
     void ConnectReceiveHandlers();  // src/rx
     void ConnectSendHandlers();     // src/tx
+    void ConnectMacroHandlers();    // src/macros
     // The start-up sequence (startup.cpp).
     void FormCreate();
     // Set once a close has failed on a file error: a later close still reports what

@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "app/version.h"
+#include "macros/fixed_row_height.h"
 #include "platform/colours.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
@@ -242,6 +243,7 @@ void TForm1::CreateMacroPanel() {
 
     CBLists = MakeCombo(p, "CBLists", 8, 32, 289, 33, {}, -1);
     SetFont(CBLists, 15, true);
+    CBLists->setItemDelegate(new FixedRowHeight(25, CBLists));
     CBLists->setToolTip(QStringLiteral("Можно дважды кликнуть мышкой"));
     STListName = MakeStatic(p, "STListName", 8, 32, 289, 33, "", true);
     SetFont(STListName, 18, true);

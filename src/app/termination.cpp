@@ -40,3 +40,12 @@ void CloseOnTerminationSignals(QWidget& window) {
         sigaction(signal, &action, nullptr);
     }
 }
+
+void IgnoreFileSizeSignal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    if (sigaction(SIGXFSZ, &action, nullptr) != 0) {
+        std::perror("quillon: cannot ignore SIGXFSZ");
+    }
+}

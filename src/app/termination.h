@@ -6,3 +6,8 @@ class QWidget;
 
 // Installs handlers for SIGTERM, SIGINT and SIGHUP that close the given window.
 void CloseOnTerminationSignals(QWidget& window);
+
+// A limit on the size of files (ulimit -f) would end the program with SIGXFSZ at the
+// first write past it, losing the log's buffered bytes and the history. Ignored, the
+// write fails with EFBIG instead and is reported like a full disk.
+void IgnoreFileSizeSignal();

@@ -1,3 +1,10 @@
+// What each operation asks of the kernel:
+//   PathExists    stat (follows links)
+//   ReadFileStart stat, then open(O_RDONLY | O_NONBLOCK | O_NOCTTY) of a regular file
+//                 only, fstat again (the name may have changed meanwhile), read
+//   ReplaceFile   lstat/readlink down the chain of links, stat of the final name,
+//                 open(O_CREAT | O_EXCL) of a temporary file in the final name's
+//                 folder, fchmod, write, fsync, close, rename over the final name
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
@@ -9,6 +16,37 @@
 #include "platform/unique_fd.h"
 
 namespace {
+
+// The kernel's own limit on links followed in one lookup.
+constexpr int kMaxLinks = 40;
+
+// The name that a chain of symbolic links finally stands for; it need not exist (a
+// link to nothing says where its file is to be created).
+int FollowLinks(std::string path, std::string& target) {
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 && errno != ENOENT) {
+            return errno;
+        }
+        if (!S_ISLNK(info.st_mode)) {  // a file, something else, or nothing yet
+            target = path;
+            return 0;
+        }
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0) {
+            return errno;
+        }
+        link.resize(static_cast<size_t>(n));
+        // A relative link is read from the folder that holds it.
+        const size_t slash = path.rfind('/');
+        if (!link.starts_with('/') && slash != std::string::npos) {
+            link.insert(0, path, 0, slash + 1);
+        }
+        path = link;
+    }
+    return ELOOP;
+}
 
 // A fresh file beside the target, created exclusively so that nothing else is touched.
 int CreateTemporary(const std::string& path, std::string& name, UniqueFd& file) {
@@ -25,45 +63,15 @@ int CreateTemporary(const std::string& path, std::string& name, UniqueFd& file) 
     return EEXIST;
 }
 
-}  // namespace
-
-bool PathExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-int ReadFileStart(const std::string& path, size_t size, std::string& bytes) {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        return errno;
-    }
-    bytes.assign(size, '\0');
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(file.Get(), bytes.data() + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;  // the file ends before the data it must hold
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-int ReplaceFile(const std::string& path, std::string_view bytes) {
+// Writes the bytes into a temporary file and renames it over the target.
+int WriteAndRename(const std::string& target, const struct stat* old, std::string_view bytes) {
     std::string temporary;
     UniqueFd file;
-    int error = CreateTemporary(path, temporary, file);
+    int error = CreateTemporary(target, temporary, file);
     if (error != 0) {
         return error;
     }
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
+    if (old != nullptr && ::fchmod(file.Get(), old->st_mode & 07777) != 0) {
         error = errno;
     }
     if (error == 0) {
@@ -76,11 +84,77 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
     if (error == 0) {
         error = file.Close();
     }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
     }
     return error;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return SystemFailure(errno, FileAction::Read, path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return NotRegular(FileAction::Read, path, KindOfMode(info.st_mode));
+    }
+    // Without blocking, so that whatever took the name since the stat cannot hang the
+    // open; fstat then tells what was really opened.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        return SystemFailure(errno, FileAction::Read, path);
+    }
+    if (::fstat(file.Get(), &info) != 0) {
+        return SystemFailure(errno, FileAction::Read, path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return NotRegular(FileAction::Read, path, KindOfMode(info.st_mode));
+    }
+    bytes.assign(size, '\0');
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(file.Get(), bytes.data() + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return SystemFailure(errno, FileAction::Read, path);
+        }
+        if (n == 0) {
+            return TooShort(path, done, size);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+FileError ReplaceFile(const std::string& path, std::string_view bytes) {
+    std::string target;
+    int error = FollowLinks(path, target);
+    if (error != 0) {
+        return SystemFailure(error, FileAction::Write, path);
+    }
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        return SystemFailure(errno, FileAction::Write, path);
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        return NotRegular(FileAction::Write, path, KindOfMode(old.st_mode));
+    }
+    error = WriteAndRename(target, exists ? &old : nullptr, bytes);
+    if (error != 0) {
+        return SystemFailure(error, FileAction::Write, path);
+    }
+    return {};
 }

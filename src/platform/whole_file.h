@@ -1,17 +1,23 @@
 #pragma once
-// Files of fixed-size records, read and written whole. A file is written to a temporary
-// file beside it and renamed over the old one only once the write has fully succeeded,
-// so a full disk or a crash never leaves a damaged file behind. Failures are returned
-// as the errno of the failing call (0 on success), for messages with the system's text.
+// Files of fixed-size records, read and written whole. Only regular files are read or
+// replaced: a directory, a named pipe or a device under the name is refused before it
+// is opened, so nothing can block the program or be written into. A file is written to
+// a temporary file beside it and renamed over the old one only once the write has fully
+// succeeded, so a full disk or a crash never leaves a damaged file behind; a symbolic
+// link is followed, so the file it points to is replaced and the link stays.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// Whether something exists under the path (a file, or anything else that is in the way).
+#include "platform/file_error.h"
+
+// Whether something stands under the path (a file, or anything else in the way). A
+// link to nothing counts as nothing: its file is missing.
 bool PathExists(const std::string& path);
 
-// Reads the first `size` bytes of a file. A file shorter than that fails with EIO.
-int ReadFileStart(const std::string& path, size_t size, std::string& bytes);
+// Reads the first `size` bytes of a regular file. A shorter file fails as too short.
+FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes);
 
-// Replaces the file with exactly these bytes; an existing file keeps its permissions.
-int ReplaceFile(const std::string& path, std::string_view bytes);
+// Replaces the file with exactly these bytes, creating it where it is missing; an
+// existing file keeps its permissions.
+FileError ReplaceFile(const std::string& path, std::string_view bytes);

@@ -26,7 +26,6 @@ bool LogFile::Open(const std::string& path) {
         lastError = errno;
         return false;
     }
-    buffer.reserve(kBufferSize + 4096);
     return true;
 }
 
@@ -35,17 +34,19 @@ bool LogFile::WriteLine(std::string_view entry) {
         lastError = EBADF;
         return false;
     }
-    buffer.append(entry);
-    buffer.append("\r\n");
-    return buffer.size() < kBufferSize || Flush();
+    // One write for the entry and its line end; the string keeps its room between
+    // entries, so this allocates only when an entry is longer than any before.
+    pending.append(entry);
+    pending.append("\r\n");
+    return WriteKept();
 }
 
-bool LogFile::Flush() {
+bool LogFile::WriteKept() {
     if (!fd.IsOpen()) {
-        return buffer.empty();
+        return pending.empty();
     }
-    const WriteOutcome outcome = WriteAll(fd.Get(), buffer);
-    buffer.erase(0, outcome.written);
+    const WriteOutcome outcome = WriteAll(fd.Get(), pending);
+    pending.erase(0, outcome.written);
     if (outcome.error != 0) {
         lastError = outcome.error;
         return false;
@@ -57,8 +58,8 @@ bool LogFile::Close() {
     if (!fd.IsOpen()) {
         return true;
     }
-    bool ok = Flush();
-    buffer.clear();
+    bool ok = WriteKept();
+    pending.clear();
     const int closeError = fd.Close();
     if (closeError != 0 && ok) {
         lastError = closeError;

@@ -1,7 +1,8 @@
 #pragma once
-// The log file: its name, and a writer that appends entries through a buffer of its
-// own. A failed write keeps the bytes that did not reach the file, so a later flush
-// writes them in order and nothing is doubled or lost in between.
+// The log file: its name, and a writer that puts every entry into the file as it comes,
+// one write per entry, so an entry is on file before whatever depends on it happens. A
+// failed write keeps the bytes that did not reach the file; they go first with the next
+// write (or the close), so nothing is doubled or lost in between.
 #include <QDateTime>
 #include <string>
 #include <string_view>
@@ -14,9 +15,6 @@ std::string LogFileName(const QDateTime& local);
 
 class LogFile {
   public:
-    // Bytes gathered before they are written.
-    static constexpr size_t kBufferSize = 64 * 1024;
-
     LogFile() = default;
     ~LogFile();
     LogFile(const LogFile&) = delete;
@@ -27,13 +25,15 @@ class LogFile {
     bool Open(const std::string& path);
     bool IsOpen() const { return fd.IsOpen(); }
 
-    // Adds the entry and CR LF; writes to the file once the buffer is full. False when
-    // that write failed.
+    // Writes the entry and CR LF, behind whatever an earlier failure kept. False when
+    // the write failed; what did not reach the file is kept.
     bool WriteLine(std::string_view entry);
-    // Writes everything buffered. False on failure; what was not written stays buffered.
-    bool Flush();
-    // Flushes and closes. False when the flush or the close failed; the file is closed
-    // either way.
+    // Writes what an earlier failure kept. False on failure; the rest stays kept.
+    bool WriteKept();
+    // Bytes kept by a failed write.
+    size_t Kept() const { return pending.size(); }
+    // Writes what was kept and closes. False when that write or the close failed; the
+    // file is closed either way.
     bool Close();
 
     // errno of the last failure.
@@ -42,5 +42,7 @@ class LogFile {
   private:
     UniqueFd fd;
     int lastError = 0;
-    std::string buffer;
+    // Kept bytes, then the entry being written; empty between entries unless a write
+    // failed.
+    std::string pending;
 };

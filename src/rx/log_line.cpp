@@ -19,9 +19,12 @@ std::string ComposeLogLine(LogDirection direction, std::string_view body, bool w
     return line;
 }
 
-void ReplaceLastCharacter(std::string& entry) {
-    if (!entry.empty()) {
+void EndReceivedEntry(std::string& entry, DataMode mode) {
+    const bool endsItsLine = mode == DataMode::HEX ? entry.ends_with(' ') : entry.ends_with("\r\n");
+    if (endsItsLine) {
         entry.back() = '\0';
+    } else {
+        entry.push_back('\0');
     }
 }
 

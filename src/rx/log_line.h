@@ -1,11 +1,11 @@
 #pragma once
-// Log entries: how an entry's text is composed. An entry is a
-// string of Windows-1251 bytes; a received entry ends in the NUL that replaced its last
-// character.
+// Log entries: how an entry's text is composed. An entry is a string of Windows-1251
+// bytes; a received entry ends in a NUL that marks the end of what the view shows.
 #include <QTime>
 #include <string>
 #include <string_view>
 
+#include "platform/data_mode.h"
 #include "platform/log_direction.h"
 
 // The 20-character time stamp: " [ hh:mm:ss:zzz > ] " for a sent entry, with "<" for a
@@ -16,9 +16,11 @@ std::string TimeStampPrefix(LogDirection direction, const QTime& time);
 std::string ComposeLogLine(LogDirection direction, std::string_view body, bool withTime,
                            const QTime& time);
 
-// A received entry never shows its last character: it becomes the NUL that ends what the
-// view shows. The entry keeps its length; an empty one stays empty.
-void ReplaceLastCharacter(std::string& entry);
+// Ends a received entry with the NUL that ends what the view shows. The character that
+// closes the entry's last line (the LF of its final CR LF in ASCII, the blank after the
+// last pair in HEX) becomes the NUL; an entry that ends in data gets the NUL after it,
+// so no received byte is lost to the view, the filter or the file.
+void EndReceivedEntry(std::string& entry, DataMode mode);
 
 // The log filter: an empty filter lets everything through, any other must occur in the
 // entry as it stands (case-sensitive, time stamp included).

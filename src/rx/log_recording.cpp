@@ -4,8 +4,8 @@
 
 #include "app/main_window.h"
 #include "platform/environment.h"
+#include "platform/file_error.h"
 #include "platform/static_text.h"
-#include "platform/system_error.h"
 #include "platform/text_codec.h"
 #include "rx/receive_state.h"
 
@@ -27,10 +27,6 @@ void TForm1::StartLogClick() {
         state.logToFile = false;
         StartLog->setText(QStringLiteral("Go Log"));
         STLog->SetCaption(PausedText(rx->logFileName));
-        // What was recorded so far reaches the file now rather than at the next start.
-        if (!rx->file.Flush()) {
-            rx->StopRecordingAfterFailure();
-        }
         return;
     }
     state.logToFile = true;
@@ -45,7 +41,8 @@ void TForm1::StartLogClick() {
             // is not there while it shows.
             state.logToFile = false;
             StartLog->setText(QStringLiteral("Start Log"));
-            Env().MessageBox(this, SystemErrorText(rx->file.LastError()));
+            Env().MessageBox(
+                this, FileErrorText(SystemFailure(rx->file.LastError(), FileAction::Write, name)));
             return;
         }
         rx->logFileName = name;
@@ -67,12 +64,13 @@ bool TForm1::WriteLogFileLine(const std::string& line) {
 
 void TForm1::ReceiveState::StopRecordingAfterFailure() {
     // Reported once: recording pauses instead of failing again with every entry. What
-    // could not be written stays buffered and goes first when recording resumes.
+    // could not be written is kept and goes first when recording resumes.
     form.state.logToFile = false;
     form.StartLog->setText(QStringLiteral("Go Log"));
     form.STLog->SetCaption(PausedText(logFileName));
     writeFailureReported = true;
-    Env().MessageBox(&form, SystemErrorText(file.LastError()));
+    Env().MessageBox(
+        &form, FileErrorText(SystemFailure(file.LastError(), FileAction::Write, logFileName)));
 }
 
 void TForm1::CloseLogFile() {
@@ -81,11 +79,12 @@ void TForm1::CloseLogFile() {
     }
     state.logFileOpen = false;
     state.logToFile = false;
-    // Whatever a reported failure left buffered gets one more try here; if it fails
+    // Whatever a reported failure kept gets one more try here; if it fails
     // again the user has already been told.
     const bool alreadyReported = rx->writeFailureReported;
     rx->writeFailureReported = false;
     if (!rx->file.Close() && !alreadyReported) {
-        Env().MessageBox(this, SystemErrorText(rx->file.LastError()));
+        Env().MessageBox(this, FileErrorText(SystemFailure(rx->file.LastError(), FileAction::Write,
+                                                           rx->logFileName)));
     }
 }

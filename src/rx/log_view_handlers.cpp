@@ -83,9 +83,6 @@ bool TForm1::AddLogLine(const std::string& line) {
 void TForm1::FlushLogView() {
     rx->batchTimer.stop();
     rx->view.Draw();
-    if (state.logToFile && !rx->file.Flush()) {
-        rx->StopRecordingAfterFailure();
-    }
 }
 
 void TForm1::TrimLog() {

@@ -15,7 +15,7 @@
 class QSocketNotifier;
 
 struct TForm1::ReceiveState : public QObject {
-    // Gathered entries are drawn, and the log file's buffer written, this often.
+    // Gathered entries are drawn this often.
     static constexpr int kBatchMs = 40;
     // Consecutive ticks with nothing waiting and an empty buffer before the timer rests.
     static constexpr int kIdleTicksBeforeRest = 20;
@@ -36,7 +36,7 @@ struct TForm1::ReceiveState : public QObject {
     void Wake();
 
     // After a failed write of the log file: the failure is reported once and recording
-    // pauses; the file keeps what it holds, and the unwritten bytes stay buffered.
+    // pauses; the file keeps what it holds, and the unwritten bytes are kept for later.
     void StopRecordingAfterFailure();
 
     TForm1& form;
@@ -45,7 +45,7 @@ struct TForm1::ReceiveState : public QObject {
     LogFile file;
     std::string logFileName;  // of this run's log file, in the working directory
     // A write failure was reported and recording has not resumed since: closing the file
-    // tries the buffered bytes once more but does not report the same failure again.
+    // tries the kept bytes once more but does not report the same failure again.
     bool writeFailureReported = false;
     ReadTimes readTimes;
     bool logPaused = false;

@@ -25,12 +25,7 @@ void TForm1::RxTimerTimer() {
         const int32_t now = WeekMilliseconds(Env().Now());
         const int32_t waiting = state.comStat.cbInQue;
         if (waiting > 0) {
-            ReadComInBufRx(static_cast<uint32_t>(waiting));
-            ++state.readCount;
-            ShowReadCount();
-            if (RecordReadGap(rx->readTimes, now, state.minReadGap, state.maxReadGap)) {
-                ShowReadGaps();
-            }
+            ReadWaitingBytes(waiting, now);
         }
         const int32_t quiet = QuietTime(now, waiting > 0, state.lastRxActivity);
         switch (TickCompletionFor(quiet, state.rxTimeoutMs, DataModeNow(), state.rxCount)) {
@@ -52,6 +47,41 @@ void TForm1::RxTimerTimer() {
     rx->AfterTick();
 }
 
+void TForm1::ReadWaitingBytes(int32_t waiting, int32_t now) {
+    ReadComInBufRx(static_cast<uint32_t>(waiting));
+    ++state.readCount;
+    ShowReadCount();
+    if (RecordReadGap(rx->readTimes, now, state.minReadGap, state.maxReadGap)) {
+        ShowReadGaps();
+    }
+}
+
+bool TForm1::TakeInBeforePurge() {
+    // Each round reads what waits, at most what rxBuffer can hold, behind the bytes it
+    // already holds, and completes it by force: the send is about to cut the packet.
+    // Reading and logging a round takes far less than the line takes to bring 2048
+    // bytes; the bound only keeps a port flooded by another program from holding the
+    // window.
+    constexpr int kMaxRounds = 32;
+    if (!state.PortOpen()) {
+        return true;
+    }
+    const int32_t now = WeekMilliseconds(Env().Now());
+    for (int round = 0; round < kMaxRounds; ++round) {
+        PortQueuedInput();
+        const int32_t waiting = state.comStat.cbInQue;
+        if (waiting <= 0) {
+            break;
+        }
+        ReadWaitingBytes(waiting, now);
+        QuietTime(now, true, state.lastRxActivity);
+        if (!ReadBufRxInLog(true, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TForm1::ReadComInBufRx(uint32_t count) {
     const auto room = static_cast<uint32_t>(kRxBufferSize - state.rxCount);
     const int n = static_cast<int>(std::min(count, room));
@@ -61,7 +91,7 @@ void TForm1::ReadComInBufRx(uint32_t count) {
     state.rxCount += read;
 }
 
-bool TForm1::ReadBufRxInLog(bool force) {
+bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
     if (state.rxCount == 0) {
         return true;
     }
@@ -76,9 +106,12 @@ bool TForm1::ReadBufRxInLog(bool force) {
         return true;  // LF bytes only: no line, and no answer
     }
     std::string line = MakeLogLine(LogDirection::RX, text);
-    ReplaceLastCharacter(line);
+    EndReceivedEntry(line, mode);
     if (!AddLogLine(line)) {
         return false;
+    }
+    if (!answerDrivesSending) {
+        return true;  // the bytes a send cut short are no answer to it
     }
     PortQueuedInput();
     if (RBAfterAns->isChecked() && state.comStat.cbInQue == 0) {

@@ -46,13 +46,21 @@ std::string RenderRxPacket(std::string_view bytes, DataMode mode) {
         }
         return text;
     }
+    if (bytes.find_first_not_of('\n') == std::string_view::npos) {
+        return text;
+    }
     text.reserve(bytes.size() + bytes.size() / 8);
+    // The packet's start counts as a line end already given, so an LF there adds none.
+    bool afterLineEnd = true;
     for (char c : bytes) {
         switch (c) {
             case '\r':
                 text.append("\r\n");
                 break;
             case '\n':
+                if (!afterLineEnd) {
+                    text.append("\r\n");
+                }
                 break;
             case '\0':
                 text.append(kNulText);
@@ -61,6 +69,8 @@ std::string RenderRxPacket(std::string_view bytes, DataMode mode) {
                 text.push_back(c);
                 break;
         }
+        // Only a CR (or the packet's start) takes the LF right after it into its line end.
+        afterLineEnd = c == '\r';
     }
     return text;
 }
@@ -69,6 +79,11 @@ void AppendViewText(QString& out, std::string_view entry) {
     const size_t nul = entry.find('\0');
     if (nul != std::string_view::npos) {
         entry = entry.substr(0, nul);
+    }
+    if (entry.ends_with("\r\n")) {
+        entry.remove_suffix(2);
+    } else if (entry.ends_with('\r') || entry.ends_with('\n')) {
+        entry.remove_suffix(1);
     }
     const std::array<char16_t, 256>& characters = ViewCharacters();
     const qsizetype start = out.size();

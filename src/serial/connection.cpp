@@ -9,6 +9,7 @@
 #include "platform/colours.h"
 #include "platform/environment.h"
 #include "platform/widget_helpers.h"
+#include "serial/port_messages.h"
 
 namespace {
 
@@ -32,16 +33,15 @@ void TForm1::BTConnectClick() {
         BTConnect->setText(QStringLiteral("Connect"));
         state.connectRequested = 0;
         SetBackground(ComPort, WindowColour());
-    } else if (OpenPort()) {
+    } else if (const PortResult result = OpenPort(); result == PortResult::Ok) {
         SetPortControlsEnabled(false);
         BTConnect->setText(QStringLiteral("Disconnect"));
         state.connectRequested = 1;
         SetBackground(ComPort, LinkOpenColour());
         // The send-on-connect step (with SendAsReconn ticked) comes in here.
     } else if (!ComPort->currentText().isEmpty()) {
-        Env().MessageBox(
-            this, QStringLiteral(
-                      "Что-то не открывается порт. Программа может работать только с COM1..COM9."));
+        Env().MessageBox(this, OpenFailedMessage(DescribeOpenFailure(
+                                   result, PortDevicePath(), state.portHandle.LastErrno())));
     }
     BTConnect->setEnabled(true);
 }
@@ -68,7 +68,10 @@ void TForm1::CheckConnectTimer() {
     if (ok) {
         return;
     }
-    if (OpenPort()) {
+    // Every failure is tried again on the next tick, a refusal too: just after a device
+    // comes back, the rights on its node and the programs probing it take a moment to
+    // settle, so a busy or refused port is often free a second later.
+    if (OpenPort() == PortResult::Ok) {
         SetBackground(ComPort, LinkOpenColour());
         Env().Wait(kReopenSettleMs);
         // The send-on-connect step (with SendAsReconn ticked) comes in here.

@@ -1,15 +1,18 @@
 // The port operations of the receive and send paths: writing a packet, the count of
 // received bytes waiting, and reading them. Failures of the device are quiet here.
 #include <algorithm>
+#include <string_view>
 
 #include "app/main_window.h"
+#include "tx/send_state.h"
 
 void TForm1::PortWrite(const char* bytes, int n) {
-    // Neither the discard nor the write is reported: a device that fails here is noticed
-    // by the once-a-second probe of the connection control.
+    // The purge, then the packet goes to the send side's writer: the driver takes what
+    // it can at once, the rest follows as the line makes room (tx/send_state.h). Neither
+    // the purge nor a failing write is reported: a device that fails here is noticed by
+    // the once-a-second probe of the connection control.
     state.portHandle.Discard();
-    (void)state.portHandle.Write(bytes, static_cast<size_t>(std::max(0, n)),
-                                 state.lineSettings.baudRate);
+    tx->BeginPacket(std::string_view(bytes, static_cast<size_t>(std::max(0, n))));
 }
 
 void TForm1::PortQueuedInput() {

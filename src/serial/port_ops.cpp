@@ -3,21 +3,23 @@
 // and send paths use. Failures of the device are quiet here; the connection control
 // decides what the user is told.
 #include <QComboBox>
+#include <QFile>
 
 #include "app/main_window.h"
 #include "platform/environment.h"
 #include "platform/text_codec.h"
 #include "platform/widget_helpers.h"
+#include "serial/port_bar_settings.h"
 #include "serial/port_list.h"
+#include "serial/port_messages.h"
 
 namespace {
 
-// The number in the combo box: the selected item's text, or the text the user typed
+// The text of a number's combo box: the selected item's text, or the text the user typed
 // when it matches no item, so any rate the adapter supports can be used.
-std::optional<uint32_t> ComboNumber(const QComboBox* combo) {
+std::string ComboText(const QComboBox* combo) {
     const int index = SelectedItem(combo);
-    const QString text = index >= 0 ? combo->itemText(index) : combo->currentText();
-    return ParsePositiveNumber(ToCp1251(text));
+    return ToCp1251(index >= 0 ? combo->itemText(index) : combo->currentText());
 }
 
 }  // namespace
@@ -28,12 +30,10 @@ void TForm1::ScanPorts() {
     const std::vector<std::string> ports = ListSerialPorts(portListRoot);
     if (ports.empty() && !state.startupScan) {
         Env().MessageBox(this, QStringLiteral(":-("));
-        Env().MessageBox(
-            this, QStringLiteral(
-                      "Запустите программу от имени администратора или выберите порт вручную"));
+        Env().MessageBox(this, NoPortsFoundText());
     }
     for (const std::string& port : ports) {
-        ComPort->addItem(FromCp1251(port));
+        ComPort->addItem(QFile::decodeName(QByteArray::fromStdString(port)));
     }
     if (!ports.empty()) {
         ComPort->setCurrentIndex(0);
@@ -49,62 +49,59 @@ void TForm1::BTRescanClick() {
     ScanPorts();
 }
 
-bool TForm1::OpenPort() {
+PortResult TForm1::OpenPort() {
     // Whatever the outcome, the receive side watches the descriptor that is now current.
-    const bool opened = OpenPortDevice();
+    const PortResult result = OpenPortDevice();
     RxPortChanged();
-    return opened;
+    return result;
 }
 
-bool TForm1::OpenPortDevice() {
-    const std::string name = ToCp1251(ComPort->currentText());
-    const std::optional<uint32_t> baudRate = ComboNumber(BaudRate);
-    const std::optional<uint32_t> dataBits = ComboNumber(ComBits);
-    switch (SelectedItem(ComStopBits)) {
-        case 0:
-            state.lineSettings.stopBits = OneStopBit;
-            break;
-        case 1:
-            state.lineSettings.stopBits = OneAndHalfStopBits;
-            break;
-        case 2:
-            state.lineSettings.stopBits = TwoStopBits;
-            break;
-        default:
-            break;  // no item: the previous setting carries over
-    }
-    if (name.empty()) {
+std::string TForm1::PortDevicePath() const {
+    // A path is the file system's bytes, never Windows-1251: that is only for the line.
+    return DevicePathForName(QFile::encodeName(ComPort->currentText()).toStdString());
+}
+
+PortResult TForm1::OpenPortDevice() {
+    const std::string path = PortDevicePath();
+    const std::optional<LineSettings> settings = LineSettingsFromPortBar(
+        {ComboText(BaudRate), ComboText(ComBits), SelectedItem(ComStopBits)}, state.lineSettings);
+    if (path.empty()) {
         Env().MessageBox(this, QStringLiteral("Выбери порт!"));
     }
     if (PortProbe()) {
         state.portHandle.Close();
     }
     Env().Wait(5);
-    // A rate or a data-bit count that is no positive number cannot configure any line;
-    // the open fails as for a device that refuses its settings, before touching it.
-    if (name.empty() || !baudRate || !dataBits || *dataBits > 255) {
+    if (path.empty()) {
         state.portHandle.Close();
-        return false;
+        return PortResult::NotFound;
     }
-    if (state.portHandle.Open(DevicePathForName(name)) != PortResult::Ok) {
-        return false;
+    // Settings that no line can take fail the open before the device is touched.
+    if (!settings) {
+        state.portHandle.Close();
+        return PortResult::BadSettings;
     }
-    state.lineSettings.baudRate = *baudRate;
-    state.lineSettings.byteSize = static_cast<uint8_t>(*dataBits);
-    state.lineSettings.parity = 0;
-    if (state.portHandle.Apply(state.lineSettings) != PortResult::Ok) {
+    const PortResult opened = state.portHandle.Open(path, portListRoot);
+    if (opened != PortResult::Ok) {
+        return opened;
+    }
+    const PortResult applied = state.portHandle.Apply(*settings);
+    if (applied != PortResult::Ok) {
         // The refused device is released at once, so it does not stay busy for other
         // programs and for the next open.
         state.portHandle.Close();
-        return false;
+        return applied;
     }
-    return true;
+    // Only a line that is open and set keeps its settings for the probe and the next open.
+    state.lineSettings = *settings;
+    return PortResult::Ok;
 }
 
 void TForm1::ClosePort() {
     if (!state.PortOpen()) {
         return;
     }
+    DropOutgoingPackets();
     state.portHandle.Discard();
     state.portHandle.Close();
     RxPortChanged();

@@ -1,6 +1,7 @@
 // The serial device on termios. What each operation asks of the kernel:
 //
-//   Open       stat (character device only), open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
+//   Open       stat, then the device's identity (device_identity.cpp): only a terminal
+//              is opened at all; open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
 //              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcsetattr (raw), TIOCMBIC (DTR, RTS)
 //   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
 //              through termios2 (custom_baud.cpp). Never flushes: it is also the probe.
@@ -24,6 +25,7 @@
 #include <utility>
 
 #include "serial/custom_baud.h"
+#include "serial/device_identity.h"
 
 namespace {
 
@@ -171,16 +173,17 @@ PortResult SerialPort::Fail(int error) {
     return ResultForErrno(error);
 }
 
-PortResult SerialPort::Open(const std::string& devicePath) {
+PortResult SerialPort::Open(const std::string& devicePath, const std::string& ttyClassRoot) {
     Close();
-    // Only a character device is opened at all, so a mistyped path naming a file can
-    // never be touched. Should the path change between this check and the open, the
-    // open still neither creates nor truncates, and isatty below refuses what it got.
+    // Only a terminal is opened at all, decided from what the node is: a mistyped path
+    // naming a file is never touched, and no other device sees an open (some act on it).
+    // Should the path change between this check and the open, the open still neither
+    // creates nor truncates, and isatty below refuses what it got.
     struct stat info {};
     if (::stat(devicePath.c_str(), &info) != 0) {
         return Fail(errno);
     }
-    if (!S_ISCHR(info.st_mode)) {
+    if (!OpensAsPort(IdentifyDevice(info, ttyClassRoot))) {
         return Fail(ENOTTY);
     }
     const int opened = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

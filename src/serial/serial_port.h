@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/unique_fd.h"
+#include "serial/device_identity.h"
 #include "serial/line_settings.h"
 
 enum class PortResult {
@@ -43,10 +44,11 @@ class SerialPort {
 
     // Opens an existing terminal device for reading and writing, exclusively, in raw
     // mode with no flow control, VMIN = VTIME = 0, and clears DTR and RTS. Closes
-    // whatever this object held before. A path that is no character device is refused
-    // (NotTerminal) without being opened; a port locked by another program is Busy.
-    // On failure nothing stays open.
-    PortResult Open(const std::string& devicePath);
+    // whatever this object held before. Only a pseudo-terminal or a device of the tty
+    // class under ttyClassRoot is opened; anything else is refused (NotTerminal) without
+    // being opened. A port locked by another program is Busy. On failure nothing stays
+    // open, and LastErrno tells the system's error.
+    PortResult Open(const std::string& devicePath, const std::string& ttyClassRoot = kTtyClassRoot);
     // Applies the line settings; also the probe that notices a device gone away (Gone),
     // so it neither flushes nor waits. BadSettings for what no line can be set to (baud
     // rate 0, data bits outside 5..8, one and a half stop bits without 5 data bits),
@@ -54,9 +56,18 @@ class SerialPort {
     PortResult Apply(const LineSettings& settings);
     // Discards everything waiting in both directions (tcflush), unsent and unread.
     void Discard();
+    // Discards only the output the device has not sent yet; what it received stays.
+    void DiscardOutput();
+    // Hands the driver as many bytes as it takes now, never waiting; written says how
+    // many went. Ok also when the driver's queue is full and only some or none went.
+    PortResult WriteSome(std::string_view bytes, size_t& written);
+    // Bytes the driver holds that have not gone out on the line, or -1 when the query
+    // fails. A pseudo-terminal always reports 0.
+    int OutputQueued() const;
     // Writes all bytes, then waits until the device has sent them; the wait is bounded
     // by about a second plus twice the time the bytes take at baudRate (a second alone
     // when baudRate is 0). Failed with LastErrno() ETIMEDOUT when the bound is reached.
+    // Blocks: the window never calls it (its packets go out through WriteSome).
     PortResult Write(const char* data, size_t size, uint32_t baudRate);
     // The number of received bytes waiting, or -1 when the query fails.
     int QueuedInput() const;

@@ -1,15 +1,17 @@
 // Writing to the serial device. What each operation asks of the kernel:
 //
-//   Discard    tcflush(TCIOFLUSH): drops unsent output and unread input
-//   Write      write + poll(POLLOUT) until all bytes are taken, then TIOCOUTQ until the
-//              output queue is empty; bounded in time as a whole
+//   Discard        tcflush(TCIOFLUSH): drops unsent output and unread input
+//   DiscardOutput  tcflush(TCOFLUSH): drops unsent output only
+//   WriteSome      write (WriteAll) until the driver takes no more (EAGAIN); never waits
+//   OutputQueued   TIOCOUTQ: the bytes the driver holds that have not gone out
+//   Write          WriteSome and poll(POLLOUT) until all bytes are taken, then
+//                  OutputQueued until the queue is empty; bounded in time as a whole
 //
 // Discard is not drain: tcflush throws bytes away, tcdrain would wait for them. The wait
 // after a write is done by hand (TIOCOUTQ) because tcdrain cannot be bounded.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,26 +45,53 @@ void SerialPort::Discard() {
     }
 }
 
+void SerialPort::DiscardOutput() {
+    if (fd.IsOpen() && ::tcflush(fd.Get(), TCOFLUSH) != 0) {
+        lastErrno = errno;
+    }
+}
+
+PortResult SerialPort::WriteSome(std::string_view bytes, size_t& written) {
+    written = 0;
+    if (!fd.IsOpen()) {
+        return Fail(EBADF);
+    }
+    const WriteOutcome outcome = WriteAll(fd.Get(), bytes);
+    written = outcome.written;
+    // A full queue is no failure: the rest goes once the line has made room.
+    if (outcome.error == 0 || outcome.error == EAGAIN) {
+        return PortResult::Ok;
+    }
+    return Fail(outcome.error);
+}
+
+int SerialPort::OutputQueued() const {
+    int queued = 0;
+    if (!fd.IsOpen() || ::ioctl(fd.Get(), TIOCOUTQ, &queued) != 0) {
+        return -1;
+    }
+    return queued;
+}
+
 PortResult SerialPort::Write(const char* data, size_t size, uint32_t baudRate) {
     if (!fd.IsOpen()) {
         return Fail(EBADF);
     }
-    // A device that stops taking bytes must not hold the window for long: the whole
+    // A device that stops taking bytes must not hold the caller for long: the whole
     // write, drain included, ends by this deadline.
     const Clock::time_point deadline =
         Clock::now() + std::chrono::seconds(1) + 2 * LineTime(size, baudRate);
+    const std::string_view bytes(data, size);
     size_t done = 0;
     while (done < size) {
-        const ssize_t written = ::write(fd.Get(), data + done, size - done);
-        if (written > 0) {
-            done += static_cast<size_t>(written);
-            continue;
+        size_t written = 0;
+        const PortResult result = WriteSome(bytes.substr(done), written);
+        if (result != PortResult::Ok) {
+            return result;
         }
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0 && errno != EAGAIN) {
-            return Fail(errno);
+        done += written;
+        if (done == size) {
+            break;
         }
         const int left = MillisecondsLeft(deadline);
         if (left <= 0) {
@@ -81,11 +110,11 @@ PortResult SerialPort::Write(const char* data, size_t size, uint32_t baudRate) {
     // All bytes are with the driver; wait until it has sent them, looking again after
     // about the time the bytes still queued take on the line.
     for (;;) {
-        int queued = 0;
-        if (::ioctl(fd.Get(), TIOCOUTQ, &queued) != 0) {
-            return Fail(errno);
+        const int queued = OutputQueued();
+        if (queued < 0) {
+            return Fail(errno);  // as the failed query left it
         }
-        if (queued <= 0) {
+        if (queued == 0) {
             return PortResult::Ok;
         }
         const int left = MillisecondsLeft(deadline);

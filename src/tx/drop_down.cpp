@@ -3,12 +3,27 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <algorithm>
 
 namespace {
 
 void CloseDropDown(QListWidget* list, QLineEdit* field) {
     field->setFocus();
     list->hide();
+}
+
+bool IsNavigationKey(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -44,12 +59,14 @@ bool DropDownKeyPress(QListWidget* list, QLineEdit* field, const QKeyEvent& even
         CloseDropDown(list, field);
         return true;
     }
-    // With nothing selected the first arrow key selects the first entry: the view's
-    // current row (set when it takes the focus) is not yet a selection.
-    const bool arrow = event.key() == Qt::Key_Down || event.key() == Qt::Key_Up;
-    if (arrow && list->selectedItems().isEmpty() && list->count() > 0) {
-        list->setCurrentRow(0);
-        return true;
+    // A list box selects the entry its keys move to. A freshly opened list has a current
+    // row (set when it takes the focus) but no selection, and the view moves only when
+    // the key leads elsewhere, so Home on the first row would select nothing. The current
+    // row is selected first: the first arrow key stops there, the other keys move on
+    // from it, selecting as they go.
+    if (IsNavigationKey(event) && list->selectedItems().isEmpty() && list->count() > 0) {
+        list->setCurrentRow(std::max(list->currentRow(), 0));
+        return event.key() == Qt::Key_Down || event.key() == Qt::Key_Up;
     }
     return false;
 }

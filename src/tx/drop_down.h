@@ -11,7 +11,8 @@ void ShowDropDown(QListWidget* list);
 void ToggleDropDown(QListWidget* list);
 // Enter with an entry selected puts the entry into the field; Enter and Esc close the
 // list and give the focus back to the field. Returns whether the key was consumed;
-// other keys act as usual in a list.
+// navigation keys select the entry they move to, as in a list box; other keys act as
+// usual in a list.
 bool DropDownKeyPress(QListWidget* list, QLineEdit* field, const QKeyEvent& event);
 
 bool IsEnterKey(const QKeyEvent& event);

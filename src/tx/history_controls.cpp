@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
-#include "platform/system_error.h"
+#include "platform/file_error.h"
 #include "platform/text_codec.h"
 #include "tx/drop_down.h"
 #include "tx/history_file.h"
@@ -43,9 +43,10 @@ void TForm1::FastOldCmdExit() {
 }
 
 bool TForm1::LoadHistory() {
-    const int error = LoadHistoryFile(kHistoryFileName, tx->history);
-    if (error != 0) {
-        Env().MessageBox(this, SystemErrorText(error));
+    const FileError failure = LoadHistoryFile(kHistoryFileName, tx->history);
+    historyLoad.Record(failure);
+    if (failure.Failed()) {
+        Env().MessageBox(this, FileErrorText(failure));
         return false;
     }
     ReadOldCmd();
@@ -53,9 +54,13 @@ bool TForm1::LoadHistory() {
 }
 
 bool TForm1::SaveHistory() {
-    const int error = SaveHistoryFile(kHistoryFileName, tx->history);
-    if (error != 0) {
-        Env().MessageBox(this, SystemErrorText(error));
+    // A file that was not loaded holds what this run never saw: it is left as it is.
+    if (!historyLoad.MayWriteBack()) {
+        return true;
+    }
+    const FileError failure = SaveHistoryFile(kHistoryFileName, tx->history);
+    if (failure.Failed()) {
+        Env().MessageBox(this, FileErrorText(failure));
         return false;
     }
     return true;

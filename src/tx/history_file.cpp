@@ -2,21 +2,21 @@
 
 #include "platform/whole_file.h"
 
-int LoadHistoryFile(const std::string& path, History& history) {
+FileError LoadHistoryFile(const std::string& path, History& history) {
     if (!PathExists(path)) {
         return ReplaceFile(path, EncodeHistory(history));
     }
     std::string bytes;
-    const int error = ReadFileStart(path, kHistoryFileSize, bytes);
-    if (error == 0) {
+    const FileError failure = ReadFileStart(path, kHistoryFileSize, bytes);
+    if (!failure.Failed()) {
         history = DecodeHistory(bytes);
     }
-    return error;
+    return failure;
 }
 
-int SaveHistoryFile(const std::string& path, const History& history) {
+FileError SaveHistoryFile(const std::string& path, const History& history) {
     if (!PathExists(path)) {
-        return 0;
+        return {};
     }
     return ReplaceFile(path, EncodeHistory(history));
 }

@@ -1,6 +1,8 @@
 // The one send operation and the manual ways of sending: the send button and the keys
 // of the command line.
 #include <QKeyEvent>
+#include <optional>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/open_port_window.h"
@@ -14,17 +16,7 @@
 
 namespace {
 
-// Holds the re-entry guard for the whole of one send, whichever way it ends.
-class SendGuard {
-  public:
-    explicit SendGuard(bool& flag) : busy(flag) { busy = true; }
-    ~SendGuard() { busy = false; }
-    SendGuard(const SendGuard&) = delete;
-    SendGuard& operator=(const SendGuard&) = delete;
-
-  private:
-    bool& busy;
-};
+const QString kQueueFull = QStringLiteral("Пакет не отправлен: очередь отправки заполнена.");
 
 }  // namespace
 
@@ -48,23 +40,46 @@ void TForm1::SendPortData(const std::string& command) {
     if (command.empty()) {
         return;
     }
-    const Composition composed = ComposePacket(command, ConvAddStr(command), DataModeNow());
+    Composition composed = ComposePacket(command, ConvAddStr(command), DataModeNow());
     if (composed.packet.size() > kMaxPacketSize) {
         Env().MessageBox(this, QStringLiteral("Пакет не отправлен: он длиннее 2048 байт."));
         return;
     }
-    tx->history.Record(command);
-    // The entry is logged before the bytes go out; a failed write of the log file ends
-    // the send here (the failure has been reported).
-    if (!AddLogLine(MakeLogLine(LogDirection::TX, composed.body))) {
+    if (tx->waiting.Full()) {
+        Env().MessageBox(this, kQueueFull);
         return;
     }
-    const int size = static_cast<int>(composed.packet.size());
+    tx->history.Record(command);
+    // With nothing going out the packet's turn comes in this call; otherwise it waits
+    // until the packets before it have left (send_state.h).
+    tx->waiting.Push(std::move(composed));
+    tx->RunWriter();
+}
+
+void TForm1::SendNextPacket() {
+    std::optional<Composition> packet = tx->waiting.Pop();
+    if (!packet) {
+        return;
+    }
+    // What the device sent meanwhile becomes received entries ahead of the sent one, so
+    // the purge finds nothing of it to drop. Every entry is in the log file before the
+    // next step: a failed write ends the send here (reported), before any byte.
+    if (!TakeInBeforePurge()) {
+        return;
+    }
+    if (!AddLogLine(MakeLogLine(LogDirection::TX, packet->body))) {
+        return;
+    }
+    const int size = static_cast<int>(packet->packet.size());
     state.txTotalBytes += static_cast<uint32_t>(size);
     ShowByteTotals();
-    PortWrite(composed.packet.data(), size);
+    PortWrite(packet->packet.data(), size);
     state.sendCount += 1;
     ShowSendCount();
+}
+
+void TForm1::DropOutgoingPackets() {
+    tx->DropPackets();
 }
 
 void TForm1::ButtonSendClick() {

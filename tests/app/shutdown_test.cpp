@@ -1,12 +1,16 @@
 // Closing the main window: a file error keeps it open once, and never for good.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
 #include "app/termination.h"
+#include "support/temp_dir.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -48,6 +52,34 @@ TEST(ShutDown, TerminationSignalClosesTheWindowLikeTheUser) {
     EXPECT_TRUE(program.form.isVisible());  // the first close kept it open on the error
     ASSERT_EQ(::raise(SIGTERM), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !program.form.isVisible(); }, 5000));
+}
+
+// With the system's own message boxes, as the program runs: every box the close shows is
+// really on the screen (seen visible while it waits) before its OK is pressed.
+TEST(ShutDown, MessageBoxesOfTheCloseAreShownWithTheSystemEnvironment) {
+    TempWorkDir folder;
+    AppWindows windows(folder.File("sys"));
+    TForm1& form = windows.Form1;
+    form.show();
+    QStringList shown;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (box->isVisible()) {
+                shown << box->text();
+                box->accept();
+            }
+        }
+    });
+    presser.start(10);
+    ASSERT_EQ(std::remove(folder.File("OldCmd").c_str()), 0);
+    ASSERT_TRUE(QDir(folder.Path()).mkdir("OldCmd"));
+
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(shown,
+              QStringList{"Is a directory\nЗапись файла \"OldCmd\": это не обычный файл, а папка"});
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(shown.size(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The log file writer: exact bytes, appending to an existing file, and failures that
-// keep what could not be written.
+// The log file writer: exact bytes, each entry on file at once, appending to an existing
+// file, and failures that keep what could not be written.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -37,16 +37,14 @@ TEST_F(LogFileTest, ContinuesAnExistingFileInsteadOfEmptyingIt) {
     EXPECT_EQ(ReadFileBytes(path), "earlier run\r\nthis run\r\n");
 }
 
-TEST_F(LogFileTest, BufferedLinesReachTheFileOnFlushAndWhenFull) {
+TEST_F(LogFileTest, EveryLineIsInTheFileWhenItsWriteReturns) {
     LogFile file;
     ASSERT_TRUE(file.Open(path));
-    file.WriteLine("first");
-    EXPECT_EQ(ReadFileBytes(path), "");
-    ASSERT_TRUE(file.Flush());
+    ASSERT_TRUE(file.WriteLine("first"));
     EXPECT_EQ(ReadFileBytes(path), "first\r\n");
-    const std::string big(LogFile::kBufferSize, 'x');
-    ASSERT_TRUE(file.WriteLine(big));
-    EXPECT_EQ(ReadFileBytes(path).size(), 7 + big.size() + 2);
+    ASSERT_TRUE(file.WriteLine("second"));
+    EXPECT_EQ(ReadFileBytes(path), "first\r\nsecond\r\n");
+    EXPECT_EQ(file.Kept(), 0u);
 }
 
 TEST_F(LogFileTest, OpenFailureGivesTheSystemsError) {
@@ -60,10 +58,12 @@ TEST_F(LogFileTest, OpenFailureGivesTheSystemsError) {
 TEST_F(LogFileTest, WriteFailureKeepsTheUnwrittenBytes) {
     LogFile file;
     ASSERT_TRUE(file.Open("/dev/full"));
-    EXPECT_TRUE(file.WriteLine("kept"));
-    EXPECT_FALSE(file.Flush());
+    EXPECT_FALSE(file.WriteLine("kept"));
     EXPECT_EQ(file.LastError(), ENOSPC);
-    EXPECT_FALSE(file.Flush());  // still there, still failing
+    EXPECT_EQ(file.Kept(), 6u);
+    EXPECT_FALSE(file.WriteKept());  // still there, still failing
+    EXPECT_FALSE(file.WriteLine("more"));
+    EXPECT_EQ(file.Kept(), 12u);
     EXPECT_FALSE(file.Close());
     EXPECT_FALSE(file.IsOpen());
 }

@@ -1,4 +1,5 @@
-// Composing log entries: the time stamp, the filter, and the log file's name.
+// Composing log entries: the time stamp, the end of a received entry, the filter, and
+// the log file's name.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -24,11 +25,36 @@ TEST(ComposeLogLine, PrefixesTheStampOnlyWithTimeShown) {
     EXPECT_EQ(ComposeLogLine(LogDirection::RX, "OK\r\n", true, time), " [ 12:34:56:789 < ] OK\r\n");
 }
 
-TEST(ReplaceLastCharacter, StampedEntryKeepsItsLength) {
-    std::string entry = ComposeLogLine(LogDirection::RX, "Z", true, QTime(0, 0));
-    ReplaceLastCharacter(entry);
-    EXPECT_EQ(entry, " [ 00:00:00:000 < ] \0"s);
+struct EndCase {
+    const char* name;
+    friend void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
+    std::string entry;  // as composed, before its end
+    DataMode mode;
+    std::string ended;
+};
+
+class EndReceivedEntryTable : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndReceivedEntryTable, ReplacesTheLineEndOrAppends) {
+    std::string entry = GetParam().entry;
+    EndReceivedEntry(entry, GetParam().mode);
+    EXPECT_EQ(entry, GetParam().ended);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EndReceivedEntryTable,
+    ::testing::Values(EndCase{"FinalCrLfLosesItsLf", "OK\r\n", DataMode::ASCII, "OK\r\0"s},
+                      EndCase{"DataKeepsItsLastByte", "hello", DataMode::ASCII, "hello\0"s},
+                      EndCase{"TrailingBlankIsDataInAscii", "hi ", DataMode::ASCII, "hi \0"s},
+                      EndCase{"CrLfInsideOnlyAppends", "a\r\nb", DataMode::ASCII, "a\r\nb\0"s},
+                      EndCase{"HexLosesTheBlankAfterTheLastPair", "4F 4B ", DataMode::HEX,
+                              "4F 4B\0"s},
+                      EndCase{"HexOfCrLfLosesOnlyTheBlank", "0D 0A ", DataMode::HEX, "0D 0A\0"s},
+                      EndCase{"StampedSingleByte", " [ 00:00:00:000 < ] Z", DataMode::ASCII,
+                              " [ 00:00:00:000 < ] Z\0"s},
+                      EndCase{"StampedCrLf", " [ 00:00:00:000 < ] \r\n", DataMode::ASCII,
+                              " [ 00:00:00:000 < ] \r\0"s}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FilterCase {
     const char* name;
@@ -40,21 +66,23 @@ struct FilterCase {
 
 class Filter : public ::testing::TestWithParam<FilterCase> {};
 
-// The filter sees the entry after its last character was replaced.
+// The filter sees the entry as it was ended.
 TEST_P(Filter, MatchesTheEntryAsLogged) {
     const FilterCase& c = GetParam();
     std::string entry = RenderRxPacket(c.bytes, DataMode::ASCII);
-    ReplaceLastCharacter(entry);
+    EndReceivedEntry(entry, DataMode::ASCII);
     EXPECT_EQ(PassesFilter(entry, c.filter), c.passes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, Filter,
     ::testing::Values(FilterCase{"EmptyFilterPassesAll", "xyz", "", true},
-                      FilterCase{"LastTwoBytesWithoutLineEnd", "abOK", "OK", false},
+                      FilterCase{"LastTwoBytesWithoutLineEnd", "abOK", "OK", true},
+                      FilterCase{"LastLineOfAnLfDevice", "a\nbOK\n", "OK", true},
                       FilterCase{"EndingWithCrLf", "abOK\r\n", "OK", true},
                       FilterCase{"CaseSensitive", "abok\r\n", "OK", false},
-                      FilterCase{"ReplacedCharacterCannotMatch", "OK\r\n", "\r\n", false},
+                      FilterCase{"ReplacedLfCannotMatch", "OK\r\n", "\r\n", false},
+                      FilterCase{"CrOfTheLastLineEndMatches", "OK\r\n", "K\r", true},
                       FilterCase{"MiddleOfTheEntry", "xxOKxx", "OK", true}),
     [](const auto& info) { return std::string(info.param.name); });
 

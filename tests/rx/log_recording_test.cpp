@@ -53,6 +53,14 @@ class LogRecording : public ReceiveFixture {
     }
     void Add(const std::string& line) { form.AddLogLine(line); }
     QStringList Button() const { return {form.StartLog->text(), form.STLog->text()}; }
+    // The system's text that opens each message box so far.
+    QStringList Reported() const {
+        QStringList first;
+        for (const QString& message : program.env.messages) {
+            first << message.section(QLatin1Char('\n'), 0, 0);
+        }
+        return first;
+    }
 };
 
 TEST_F(LogRecording, StartPauseGoUseOneFile) {
@@ -64,12 +72,12 @@ TEST_F(LogRecording, StartPauseGoUseOneFile) {
     EXPECT_TRUE(form.state.logToFile);
     EXPECT_TRUE(form.state.logFileOpen);
     Add("one");
+    EXPECT_EQ(ReadFileBytes(FilePath()), "one\r\n");  // on file as soon as it is logged
     program.env.Advance(5000);
     form.StartLogClick();
     EXPECT_EQ(Button(),
               (QStringList{"Go Log", QStringLiteral("Запись в файл лога приостановлена (") +
                                          QString::fromStdString(kFileName) + ")"}));
-    EXPECT_EQ(ReadFileBytes(FilePath()), "one\r\n");  // a pause writes what was recorded
     Add("while paused");
     form.StartLogClick();
     EXPECT_EQ(form.StartLog->text(), QStringLiteral("Pause Log"));
@@ -128,7 +136,7 @@ TEST_F(LogRecording, SameSecondAsAnEarlierRunContinuesItsFile) {
 TEST_F(LogRecording, FileThatCannotBeCreatedReportsAndReturnsToIdle) {
     ASSERT_TRUE(QDir(program.folder.Path()).mkdir(QString::fromStdString(kFileName)));
     form.StartLogClick();
-    EXPECT_EQ(program.env.messages, QStringList{"Is a directory"});
+    EXPECT_EQ(Reported(), QStringList{"Is a directory"});
     EXPECT_EQ(Button(), (QStringList{"Start Log", kIdleText}));
     EXPECT_FALSE(form.state.logToFile);
     EXPECT_FALSE(form.state.logFileOpen);
@@ -148,9 +156,8 @@ TEST_F(LogRecording, FailingWriteReportsOnceAndPausesRecording) {
     ASSERT_EQ(symlink("/dev/full", FilePath().c_str()), 0);
     form.StartLogClick();
     ASSERT_TRUE(form.state.logFileOpen);
-    Add("lost to a full disk");
-    form.FlushLogView();
-    EXPECT_EQ(program.env.messages, QStringList{"No space left on device"});
+    EXPECT_FALSE(form.AddLogLine("lost to a full disk"));  // reported at once
+    EXPECT_EQ(Reported(), QStringList{"No space left on device"});
     EXPECT_FALSE(form.state.logToFile);
     EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
     for (int i = 0; i < 100; ++i) {
@@ -166,20 +173,20 @@ TEST_F(LogRecording, WriteFailureInsideAnEntryEndsTheTickWithTheFlagSet) {
     ASSERT_EQ(symlink("/dev/full", FilePath().c_str()), 0);
     form.StartLogClick();
     form.RBHEX->setChecked(true);
-    const std::string big(2000, 'q');  // one packet's entry fills the file's buffer
-    for (int i = 0; i < 20 && program.env.messages.isEmpty(); ++i) {
-        Send(big.substr(0, 1000));
-        Tick();
-        Send(big.substr(0, 1000));
-        Tick();
-    }
-    ASSERT_EQ(program.env.messages, QStringList{"No space left on device"});
+    Send("q");
+    Tick();
+    ASSERT_EQ(form.state.rxCount, 1);
+    Tick();  // completes the packet, whose entry cannot be written
+    ASSERT_EQ(Reported(), QStringList{"No space left on device"});
+    EXPECT_EQ(form.state.rxCount, 0);  // consumed and shown all the same
+    EXPECT_EQ(Shown().size(), 1);
     EXPECT_TRUE(form.state.rxBusy);
     Tick();
     EXPECT_FALSE(form.state.rxBusy);
 }
 
-// What happens between a write to a full disk and closing the log file.
+// What happens between a failed write to a full disk (reported at once) and closing the
+// log file, which tries the kept bytes once more.
 struct BeforeClosing {
     const char* name;
     std::function<void(TForm1&)> steps;
@@ -197,30 +204,21 @@ TEST_P(LogClosing, ReportsOnlyAFailureTheUserHasNotBeenToldOf) {
     GetParam().steps(form);
     form.close();
     EXPECT_FALSE(form.state.logFileOpen);
-    EXPECT_EQ(program.env.messages,
+    EXPECT_EQ(Reported(),
               QStringList(GetParam().messages, QStringLiteral("No space left on device")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FullDisk, LogClosing,
-    ::testing::Values(
-        BeforeClosing{"FailingFirstAtClosing", [](TForm1&) {}, 1},
-        BeforeClosing{"FailedWhileRecording", [](TForm1& form) { form.FlushLogView(); }, 1},
-        BeforeClosing{"FailedAtAPause", [](TForm1& form) { form.StartLogClick(); }, 1},
-        BeforeClosing{"ResumedAfterTheReportAndFailedAgain",
-                      [](TForm1& form) {
-                          form.FlushLogView();
-                          form.StartLogClick();
-                          form.AddLogLine("again");
-                          form.FlushLogView();
-                      },
-                      2},
-        BeforeClosing{"ResumedAfterTheReportFailingAgainAtClosing",
-                      [](TForm1& form) {
-                          form.FlushLogView();
-                          form.StartLogClick();
-                      },
-                      2}),
+    ::testing::Values(BeforeClosing{"NothingMoreBeforeClosing", [](TForm1&) {}, 1},
+                      BeforeClosing{"ResumedAfterTheReportAndFailedAgain",
+                                    [](TForm1& form) {
+                                        form.StartLogClick();
+                                        form.AddLogLine("again");
+                                    },
+                                    2},
+                      BeforeClosing{"ResumedAfterTheReportFailingAgainAtClosing",
+                                    [](TForm1& form) { form.StartLogClick(); }, 2}),
     [](const ::testing::TestParamInfo<BeforeClosing>& info) { return info.param.name; });
 
 TEST_F(LogRecording, ClosingWritesWhatAFailedWriteKept) {
@@ -234,7 +232,7 @@ TEST_F(LogRecording, ClosingWritesWhatAFailedWriteKept) {
         Add("kept after the failure");
         form.FlushLogView();
     }
-    ASSERT_EQ(program.env.messages, QStringList{"File too large"});
+    ASSERT_EQ(Reported(), QStringList{"File too large"});
     EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
     Add("not recorded");
     form.close();  // the file has room again

@@ -40,6 +40,14 @@ TEST_F(LogViewTest, EveryEntryBeginsOnANewLineEvenAfterAnEmptyOne) {
     EXPECT_EQ(Shown(), (QStringList{"", "B", "", "C", "D"}));
 }
 
+TEST_F(LogViewTest, AnEntrysOwnLineEndIsNeitherDrawnNorAnEmptyLine) {
+    Add("OK\r\0"s);  // received, its final CR LF ended
+    Add("cmd\r\n");  // sent with a CR LF tail
+    Add("cmd\r");
+    Add("in\rside\0"s);
+    EXPECT_EQ(Shown(), (QStringList{"OK", "cmd", "cmd", QStringLiteral("in\u240Dside")}));
+}
+
 TEST_F(LogViewTest, ReceivedMarkupIsShownAsItIs) {
     Add("<b>bold</b> &lt; <img src=x>\0"s);
     EXPECT_EQ(Shown(), QStringList{"<b>bold</b> &lt; <img src=x>"});

@@ -43,7 +43,7 @@ TEST_F(ReceiveTick, TimeoutZeroJoinsConsecutiveTicksUntilOneFindsNothing) {
     EXPECT_EQ(Shown(), QStringList());
     EXPECT_EQ(form.state.rxCount, 5);
     Tick();
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("ABCD") + QChar(0x240D)});
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("ABCD")});
     EXPECT_EQ(form.state.rxCount, 0);
     EXPECT_EQ(form.state.readCount, 2);
     EXPECT_EQ(form.LRead->text(), QStringLiteral("Read: 2"));
@@ -56,14 +56,14 @@ TEST_F(ReceiveTick, PacketCompletesOnlyAfterMoreThanTheTimeout) {
     Tick(50);
     EXPECT_EQ(Shown(), QStringList());
     Tick(1);
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("pin")});
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("ping")});
 }
 
 TEST_F(ReceiveTick, NegativeTimeoutCompletesInTheTickThatRead) {
     form.state.rxTimeoutMs = -1;
     Send("abc");
     Tick();
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("ab")});
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("abc")});
 }
 
 TEST_F(ReceiveTick, StreamThatNeverPausesGivesPacketsOf1501To2048Bytes) {
@@ -121,7 +121,7 @@ TEST_F(ReceiveTick, LineFeedsOnlyLeaveNoLineInAsciiAndALineInHex) {
     EXPECT_EQ(form.state.readCount, 2);
 }
 
-TEST_F(ReceiveTick, FilterSeesTheReplacedLastCharacter) {
+TEST_F(ReceiveTick, FilterSeesTheWholeEntryUpToItsEnd) {
     form.FiltrLog->setText(QStringLiteral("OK"));
     Send("abOK");
     Tick();
@@ -129,7 +129,7 @@ TEST_F(ReceiveTick, FilterSeesTheReplacedLastCharacter) {
     Send("cdOK\r");
     Tick();
     Tick();
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("cdOK") + QChar(0x240D)});
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("abOK"), QStringLiteral("cdOK")}));
 }
 
 TEST_F(ReceiveTick, BusyFlagMakesTheTickOnlyClearIt) {
@@ -153,7 +153,7 @@ TEST_F(ReceiveTick, BytesCollectedBeforeAClosePacketAfterTheReopen) {
     EXPECT_EQ(form.state.rxCount, 4);
     Connect();
     Tick();
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("kep")});
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("kept")});
 }
 
 }  // namespace

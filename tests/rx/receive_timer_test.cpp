@@ -20,7 +20,7 @@ class ReceiveTimer : public ReceiveFixture {
 TEST_F(ReceiveTimer, RestsWhileIdleAndWakesForTheNextBytes) {
     ASSERT_TRUE(Rests());
     device.Answer("hello\r");
-    ASSERT_TRUE(WaitFor([&] { return Shown() == QStringList{"hello\u240D"}; }));
+    ASSERT_TRUE(WaitFor([&] { return Shown() == QStringList{"hello"}; }));
     EXPECT_EQ(form.state.readCount, 1);
     EXPECT_TRUE(Rests());
 }
@@ -36,7 +36,7 @@ TEST_F(ReceiveTimer, ReopenedPortIsWatchedAnew) {
     ::close(held);
     ASSERT_TRUE(Rests());
     device.Answer("again\r");
-    EXPECT_TRUE(WaitFor([&] { return Shown() == QStringList{"again\u240D"}; }));
+    EXPECT_TRUE(WaitFor([&] { return Shown() == QStringList{"again"}; }));
 }
 
 TEST_F(ReceiveTimer, CollectedBytesKeepItTickingUntilThePacketCompletes) {
@@ -49,7 +49,7 @@ TEST_F(ReceiveTimer, CollectedBytesKeepItTickingUntilThePacketCompletes) {
         return !Shown().isEmpty();
     }));
     EXPECT_FALSE(restedWithBytes);
-    EXPECT_EQ(Shown(), QStringList{"ab"});
+    EXPECT_EQ(Shown(), QStringList{"abc"});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Rendering received bytes, the last character of a received entry and the view rule:
-// from the bytes on the line to the entry logged and the text the view shows.
+// Rendering received bytes, the end of a received entry and the view rule: from the
+// bytes on the line to the entry logged and the text the view shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,48 +16,80 @@ struct ReceivedCase {
     friend void PrintTo(const ReceivedCase& row, std::ostream* out) { *out << row.name; }
     std::string bytes;
     DataMode mode;
-    std::string entry;  // rendered, last character replaced
+    std::string entry;  // rendered and ended by its NUL
     QString shown;      // what the view shows of the entry
 };
 
 class ReceivedEntry : public ::testing::TestWithParam<ReceivedCase> {};
 
-TEST_P(ReceivedEntry, RendersReplacesAndShows) {
+TEST_P(ReceivedEntry, RendersEndsAndShows) {
     const ReceivedCase& c = GetParam();
     std::string entry = RenderRxPacket(c.bytes, c.mode);
-    ReplaceLastCharacter(entry);
+    EndReceivedEntry(entry, c.mode);
     EXPECT_EQ(entry, c.entry);
     EXPECT_EQ(ViewText(entry), c.shown);
 }
 
-// U+240D: the picture of a lone CR.
-const QString kCrPicture = QString(QChar(0x240D));
-
 INSTANTIATE_TEST_SUITE_P(
     Packets, ReceivedEntry,
     ::testing::Values(
-        ReceivedCase{"OkCrLfAscii", "OK\r\n", DataMode::ASCII, "OK\r\0"s, "OK" + kCrPicture},
+        ReceivedCase{"OkCrLfAscii", "OK\r\n", DataMode::ASCII, "OK\r\0"s, "OK"},
         ReceivedCase{"OkCrLfHex", "OK\r\n", DataMode::HEX, "4F 4B 0D 0A\0"s, "4F 4B 0D 0A"},
-        ReceivedCase{"OkWithoutLineEnd", "OK", DataMode::ASCII, "O\0"s, "O"},
-        ReceivedCase{"NulInsideText", "A\0B"s, DataMode::ASCII, "A<NULL>\0"s, "A<NULL>"},
-        ReceivedCase{"TwoLinesByCr", "A\rB\r", DataMode::ASCII, "A\r\nB\r\0"s, "A\nB" + kCrPicture},
-        ReceivedCase{"SingleByte", "Z", DataMode::ASCII, "\0"s, ""},
-        ReceivedCase{"EndsWithLfAlone", "AB\n", DataMode::ASCII, "A\0"s, "A"},
-        ReceivedCase{"CrLfInsideOnce", "A\r\nB\r\n", DataMode::ASCII, "A\r\nB\r\0"s,
-                     "A\nB" + kCrPicture},
+        ReceivedCase{"OkWithoutLineEnd", "OK", DataMode::ASCII, "OK\0"s, "OK"},
+        ReceivedCase{"NulInsideText", "A\0B"s, DataMode::ASCII, "A<NULL>B\0"s, "A<NULL>B"},
+        ReceivedCase{"NulLast", "A\0"s, DataMode::ASCII, "A<NULL>\0"s, "A<NULL>"},
+        ReceivedCase{"TwoLinesByCr", "A\rB\r", DataMode::ASCII, "A\r\nB\r\0"s, "A\nB"},
+        ReceivedCase{"TwoLinesByLf", "line A\nline B\n", DataMode::ASCII, "line A\r\nline B\r\0"s,
+                     "line A\nline B"},
+        ReceivedCase{"SingleByte", "Z", DataMode::ASCII, "Z\0"s, "Z"},
+        ReceivedCase{"SingleByteHex", "Z", DataMode::HEX, "5A\0"s, "5A"},
+        ReceivedCase{"EndsWithABlank", "hi ", DataMode::ASCII, "hi \0"s, "hi "},
+        ReceivedCase{"CrAlone", "\r", DataMode::ASCII, "\r\0"s, ""},
+        ReceivedCase{"CrLfInsideOnce", "A\r\nB\r\n", DataMode::ASCII, "A\r\nB\r\0"s, "A\nB"},
+        ReceivedCase{"MixedLineEnds", "a\r\nb\nc\rd", DataMode::ASCII, "a\r\nb\r\nc\r\nd\0"s,
+                     "a\nb\nc\nd"},
+        ReceivedCase{"TwoLfsGiveAnEmptyLine", "a\n\nb", DataMode::ASCII, "a\r\n\r\nb\0"s, "a\n\nb"},
+        ReceivedCase{"LfCrIsTwoLineEnds", "a\n\rb", DataMode::ASCII, "a\r\n\r\nb\0"s, "a\n\nb"},
+        ReceivedCase{"TwoCrsEndTwoLines", "a\r\r", DataMode::ASCII, "a\r\n\r\0"s, "a\n"},
+        ReceivedCase{"ControlBytesInsideArePictures", "a\tb\x1B\r\n", DataMode::ASCII,
+                     "a\tb\x1B\r\0"s, QStringLiteral("a\u2409b\u241B")},
         ReceivedCase{"LfOnlyHex", "\n\n", DataMode::HEX, "0A 0A\0"s, "0A 0A"},
         ReceivedCase{"HexAllValues", "\x00\x7F\x80\xFF"s, DataMode::HEX, "00 7F 80 FF\0"s,
                      "00 7F 80 FF"},
         ReceivedCase{"CyrillicText", "\xCF\xF0\xE8\xE2\xE5\xF2!", DataMode::ASCII,
-                     "\xCF\xF0\xE8\xE2\xE5\xF2\0"s, QStringLiteral("Привет")}),
+                     "\xCF\xF0\xE8\xE2\xE5\xF2!\0"s, QStringLiteral("Привет!")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RenderRxPacket, LineFeedsAloneRenderToNothingInAscii) {
-    EXPECT_EQ(RenderRxPacket("\n\n\n", DataMode::ASCII), "");
+struct RenderCase {
+    const char* name;
+    friend void PrintTo(const RenderCase& row, std::ostream* out) { *out << row.name; }
+    std::string bytes;
+    std::string text;  // the ASCII rendering
+};
+
+class AsciiRendering : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(AsciiRendering, GivesOneCrLfPerLineEnd) {
+    EXPECT_EQ(RenderRxPacket(GetParam().bytes, DataMode::ASCII), GetParam().text);
 }
+
+// A packet's start stands for a line end already given: an LF there is the rest of a
+// CR LF split across two packets, or ends the line the previous entry already ended.
+INSTANTIATE_TEST_SUITE_P(
+    Packets, AsciiRendering,
+    ::testing::Values(RenderCase{"LineFeedsOnlyGiveNothing", "\n\n\n", ""},
+                      RenderCase{"OneLineFeedGivesNothing", "\n", ""},
+                      RenderCase{"LfOpeningThePacketGivesNothing", "\nOK\r", "OK\r\n"},
+                      RenderCase{"SecondLfAtTheStartIsALineEnd", "\n\nOK", "\r\nOK"},
+                      RenderCase{"CrLfAloneIsOneLineEnd", "\r\n", "\r\n"},
+                      RenderCase{"CrOpeningThePacketIsALineEnd", "\rOK", "\r\nOK"},
+                      RenderCase{"CrCrLfIsTwoLineEnds", "a\r\r\nb", "a\r\n\r\nb"},
+                      RenderCase{"NulIsSpelledOut", "\0\0"s, "<NULL><NULL>"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderRxPacket, HexGivesThreeCharactersPerByte) {
     EXPECT_EQ(RenderRxPacket("yu\r\n", DataMode::HEX), "79 75 0D 0A ");
+    EXPECT_EQ(RenderRxPacket("\n", DataMode::HEX), "0A ");
 }
 
 struct ShownCase {
@@ -86,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"DelIsAPicture", "a\x7F", QStringLiteral("a\u2421")},
         ShownCase{"ByteWithoutACharacterStaysVisible", "a\x98", QStringLiteral("a\uFFFD")},
         ShownCase{"MarkupStaysText", "<b>&amp;</b>", "<b>&amp;</b>"},
-        ShownCase{"SentEntryWithTailCr", "cmd\r", QStringLiteral("cmd\u240D")},
+        ShownCase{"EndingCrEndsTheLine", "cmd\r", "cmd"},
+        ShownCase{"EndingLfEndsTheLine", "cmd\n", "cmd"},
+        ShownCase{"EndingCrLfEndsTheLine", "cmd\r\n", "cmd"},
+        ShownCase{"OnlyOneEndingLineEnd", "a\r\n\r\n", "a\n"},
+        ShownCase{"LineEndBeforeTheNulEndsTheLine", "OK\r\0junk\r"s, "OK"},
+        ShownCase{"EndingLfCrEndsWithTheCr", "a\n\r", QStringLiteral("a\u240A")},
+        ShownCase{"LoneCrInsideIsAPicture", "a\rb", QStringLiteral("a\u240Db")},
         ShownCase{"Windows1251Letters", "\xB8\xA8\xB9", QStringLiteral("ёЁ№")}),
     [](const auto& info) { return std::string(info.param.name); });
 

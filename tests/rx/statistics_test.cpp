@@ -76,7 +76,7 @@ TEST_F(Statistics, MondayFallBackRestartsTheQuietTimeAndSkipsTheGap) {
     Tick(50);
     EXPECT_EQ(Shown(), QStringList());
     Tick(1);
-    EXPECT_EQ(Shown(), QStringList{"abc"});
+    EXPECT_EQ(Shown(), QStringList{"abcd"});
     ReadAt(monday.addMSecs(500));
     ReadAt(monday.addMSecs(510));
     EXPECT_EQ(form.MinTimeWait->text(), QStringLiteral("MIN_T_W:  10"));

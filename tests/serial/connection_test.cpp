@@ -2,21 +2,58 @@
 // the port bar, with a pseudo-terminal standing in for the device.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/widget_helpers.h"
+#include "serial/unprivileged_user.h"
 #include "support/device_fixture.h"
 
 namespace {
 
-const QString kOpenFailed =
-    QStringLiteral("Что-то не открывается порт. Программа может работать только с COM1..COM9.");
+// The message of a failed connect: the fixed text, then the reason on a line of its own.
+QString OpenFailed(const QString& reason) {
+    return QStringLiteral(
+               "Что-то не открывается порт. Программа может работать только с COM1..COM9.\n") +
+           reason;
+}
+QString Path(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+const QString kBadSettings =
+    QStringLiteral("Порт не принимает эти настройки линии (скорость, биты данных, стоповые биты).");
+
+// The first line of a file, as /proc gives it.
+std::string FirstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+// The parent of a process, from the fourth field of /proc/PID/stat.
+pid_t ParentOf(pid_t pid) {
+    const std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return -1;
+    }
+    char state = 0;
+    int parent = -1;
+    return std::sscanf(stat.c_str() + nameEnd + 1, " %c %d", &state, &parent) == 2 ? parent : -1;
+}
+
 const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
@@ -24,6 +61,10 @@ const QColor kYellow(255, 255, 0);
 class Connection : public ProgramWithDevice {
   protected:
     QColor PortColour() const { return Background(form.ComPort); }
+    // The messages as readable text, for failures that print them.
+    std::string Messages() const {
+        return program.env.messages.join(QStringLiteral("\n---\n")).toStdString();
+    }
 
     bool PortControlsEnabled() const {
         return form.ComPort->isEnabled() && form.BaudRate->isEnabled() &&
@@ -115,15 +156,116 @@ TEST_F(Connection, AutoConnectWithoutAWishedConnectionPaintsTheNormalColour) {
     EXPECT_FALSE(form.state.PortOpen());  // ticking AutoConnect never opens the port by itself
 }
 
-TEST_F(Connection, PortHeldByAnotherProgramIsReportedAndNothingLocks) {
+TEST_F(Connection, PortHeldByAnotherProgramIsReportedWithItsHolderAndNothingLocks) {
     device.HoldByOtherProcess();
     TryConnect();
-    EXPECT_EQ(program.env.messages, QStringList{kOpenFailed});
+    ASSERT_EQ(program.env.messages.size(), 1) << Messages();
+    // The holder is the child the fake device started: its name is this program's, its
+    // process id is told, and this process itself (which keeps the device open for the
+    // test) is not.
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(" (\\S+) \\(PID (\\d+)\\)\\.$"))
+            .match(program.env.messages[0]);
+    ASSERT_TRUE(match.hasMatch()) << Messages();
+    const pid_t holder = match.captured(2).toInt();
+    EXPECT_NE(holder, ::getpid());
+    EXPECT_EQ(ParentOf(holder), ::getpid());
+    EXPECT_EQ(match.captured(1).toStdString(), FirstLine("/proc/self/comm"));
+    EXPECT_EQ(program.env.messages[0],
+              OpenFailed(QStringLiteral("Порт %1 занят другой программой: %2 (PID %3).")
+                             .arg(Path(device.Path()), match.captured(1))
+                             .arg(holder)));
     EXPECT_FALSE(form.state.PortOpen());
     EXPECT_EQ(form.state.connectRequested, 0);
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_TRUE(form.BTConnect->isEnabled());
     EXPECT_TRUE(PortControlsEnabled());
+}
+
+TEST_F(Connection, MissingDeviceIsReportedAsMissing) {
+    const std::string path = program.folder.File("ttyNONE");
+    program.ConnectTo(path);
+    EXPECT_EQ(program.env.messages,
+              QStringList{OpenFailed(QStringLiteral("Устройства %1 нет: проверьте, подключено ли "
+                                                    "оно и верно ли указано имя порта.")
+                                         .arg(Path(path)))})
+        << Messages();
+    EXPECT_FALSE(form.state.PortOpen());
+}
+
+TEST_F(Connection, PortWithoutAccessTellsWhichGroupGrantsItAndHow) {
+    // The device node itself, readable and writable by its owner alone.
+    const std::string node = std::filesystem::read_symlink(device.Path()).string();
+    ASSERT_EQ(::chmod(node.c_str(), 0), 0);
+    std::string user;
+    {
+        const UnprivilegedUser unprivileged;
+        if (!unprivileged.Problem().empty()) {
+            GTEST_SKIP() << "cannot run unprivileged: " << unprivileged.Problem();
+        }
+        if (const passwd* entry = ::getpwuid(::geteuid())) {
+            user = entry->pw_name;  // nobody, where the tests run as root
+        }
+        program.ConnectTo(node);
+    }
+    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_EQ(program.env.messages,
+              QStringList{OpenFailed(QStringLiteral("Нет доступа к %1. Порт открывают члены "
+                                                    "группы dialout: добавьте себя в неё "
+                                                    "командой «sudo usermod -a -G dialout %2» и "
+                                                    "войдите в систему заново.")
+                                         .arg(Path(node), QString::fromStdString(user)))})
+        << Messages();
+}
+
+TEST_F(Connection, PortNamedInCyrillicConnectsAndTalks) {
+    FakeDevice cyrillic(program.folder.File("порт"));
+    program.ConnectTo(cyrillic.Path());
+    ASSERT_TRUE(form.state.PortOpen()) << Messages();
+    EXPECT_EQ(PortColour(), kLime);
+    form.PortWrite("hi", 2);
+    ASSERT_TRUE(cyrillic.WaitForWritten(2));
+    EXPECT_EQ(cyrillic.Written(), "hi");
+}
+
+TEST_F(Connection, FailedOpenKeepsTheSettingsOfTheLastGoodOne) {
+    form.BaudRate->setEditText(QStringLiteral("9600"));
+    form.ComStopBits->setEditText(QStringLiteral("2"));
+    Connect();
+    form.BTConnectClick();
+    const LineSettings good = form.state.lineSettings;
+    EXPECT_EQ(good, (LineSettings{9600, 8, 0, TwoStopBits}));
+
+    device.HoldByOtherProcess();
+    form.BaudRate->setEditText(QStringLiteral("1200"));
+    form.ComStopBits->setEditText(QStringLiteral("1"));
+    TryConnect();
+    ASSERT_FALSE(form.state.PortOpen());
+    EXPECT_EQ(form.state.lineSettings, good);
+    // With no stop-bit item chosen, the stop bits of the last good open carry over, not
+    // those of the failed one.
+    device.ReleaseOtherProcess();
+    form.ComStopBits->setEditText(QStringLiteral("x"));
+    Connect();
+    EXPECT_EQ(form.state.lineSettings, (LineSettings{1200, 8, 0, TwoStopBits}));
+    EXPECT_NE(device.Termios().c_cflag & CSTOPB, 0u);
+}
+
+TEST_F(Connection, AutoConnectRetriesABusyPortQuietlyUntilItIsFree) {
+    form.AutoConnect->setChecked(true);
+    Connect();
+    device.Unplug();
+    form.CheckConnectTimer();
+    device.PlugBack();
+    device.HoldByOtherProcess();  // another program probes the device as it comes back
+    form.CheckConnectTimer();
+    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_EQ(PortColour(), kYellow);
+    device.ReleaseOtherProcess();
+    form.CheckConnectTimer();
+    EXPECT_TRUE(form.state.PortOpen());
+    EXPECT_EQ(PortColour(), kLime);
+    EXPECT_TRUE(program.env.messages.isEmpty()) << Messages();
 }
 
 TEST_F(Connection, ConnectButtonStaysDisabledWhileItsMessageIsOpen) {
@@ -149,7 +291,9 @@ TEST_F(Connection, RegularFileIsRefusedAndLeftUntouched) {
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     program.ConnectTo(path);
-    EXPECT_EQ(program.env.messages, QStringList{kOpenFailed});
+    EXPECT_EQ(program.env.messages,
+              QStringList{OpenFailed(Path(path) + QStringLiteral(" — не последовательный порт."))})
+        << Messages();
     EXPECT_FALSE(form.state.PortOpen());
     EXPECT_EQ(ReadFileBytes(path), "keep me\n");
     struct stat after {};
@@ -183,8 +327,10 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
     ASSERT_EQ(form.state.PortOpen(), row.opens);
     EXPECT_TRUE(form.BTConnect->isEnabled());
     if (!row.opens) {
-        EXPECT_EQ(program.env.messages, QStringList{kOpenFailed});
+        EXPECT_EQ(program.env.messages, QStringList{OpenFailed(kBadSettings)}) << Messages();
         EXPECT_TRUE(PortControlsEnabled());
+        // A refused line leaves the settings of the last good open as they were.
+        EXPECT_EQ(form.state.lineSettings, LineSettings{});
         return;
     }
     const termios line = device.Termios();
@@ -234,8 +380,10 @@ TEST_F(PortList, RescanWithNoPortsWarnsAndOffersComNames) {
     form.BTRescanClick();
     EXPECT_EQ(program.env.messages,
               QStringList({":-(",
-                           "Запустите программу от имени администратора или выберите порт "
-                           "вручную"}));
+                           "Последовательные порты не найдены. В Linux они появляются в /dev: "
+                           "ttyS* — порты на плате, ttyUSB* — адаптеры USB, ttyACM* — платы и "
+                           "модемы с USB; система перечисляет их в /sys/class/tty. Подключите "
+                           "устройство и нажмите ReScan или введите имя порта вручную."}));
     EXPECT_EQ(Items(), QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8",
                                     "COM9"}));
     EXPECT_EQ(form.ComPort->currentText(), QString());

@@ -137,4 +137,43 @@ TEST_F(PortTraffic, WriteToADeviceThatNeverReadsEndsWithinItsBound) {
     EXPECT_EQ(device.Written(), "ok");
 }
 
+TEST_F(PortTraffic, WriteSomeTakesWhatTheLineTakesAndNeverWaits) {
+    device.StopReading();
+    size_t written = 99;
+    EXPECT_EQ(port.WriteSome("held", written), PortResult::Ok);
+    EXPECT_EQ(written, 0u);  // no room: nothing went, and no failure
+    device.ResumeReading();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            EXPECT_EQ(port.WriteSome("held", written), PortResult::Ok);
+            return written == 4;
+        },
+        10000));
+    ASSERT_TRUE(device.WaitForWritten(4));
+    EXPECT_EQ(device.Written(), "held");
+    EXPECT_EQ(port.OutputQueued(), 0);  // a pseudo-terminal keeps no output queue
+}
+
+TEST_F(PortTraffic, DiscardOutputKeepsWhatTheDeviceSent) {
+    device.Answer("kept");
+    ASSERT_TRUE(WaitForQueued(4));
+    FillOutput();
+    port.DiscardOutput();
+    EXPECT_EQ(port.QueuedInput(), 4);
+    device.ClearWritten();
+    size_t written = 0;
+    ASSERT_EQ(port.WriteSome("new", written), PortResult::Ok);
+    EXPECT_EQ(written, 3u);
+}
+
+TEST_F(PortTraffic, WriteSomeOnAGoneOrClosedDeviceFails) {
+    size_t written = 0;
+    device.Unplug();
+    EXPECT_NE(port.WriteSome("x", written), PortResult::Ok);
+    EXPECT_EQ(written, 0u);
+    port.Close();
+    EXPECT_EQ(port.WriteSome("x", written), PortResult::Failed);
+    EXPECT_EQ(port.OutputQueued(), -1);
+}
+
 }  // namespace

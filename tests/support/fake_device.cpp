@@ -195,6 +195,24 @@ void FakeDevice::Answer(const std::string& bytes) {
     }
 }
 
+void FakeDevice::StopReading() {
+    if (slave < 0) {
+        throw std::runtime_error("fake device: StopReading while unplugged");
+    }
+    if (::tcflow(slave, TCOOFF) != 0) {
+        ThrowSystemError("stop the line");
+    }
+}
+
+void FakeDevice::ResumeReading() {
+    if (slave < 0) {
+        throw std::runtime_error("fake device: ResumeReading while unplugged");
+    }
+    if (::tcflow(slave, TCOON) != 0) {
+        ThrowSystemError("resume the line");
+    }
+}
+
 void FakeDevice::Unplug() {
     if (master < 0) {
         return;

@@ -46,6 +46,13 @@ class FakeDevice {
     // The device sends these bytes to the program. Throws when unplugged.
     void Answer(const std::string& bytes);
 
+    // The device stops taking bytes, as one holding its flow control does: the line
+    // takes nothing more from the program (its writes find no room) until ResumeReading,
+    // while the device still answers. Done by stopping the terminal's output (tcflow),
+    // so nothing piles up in the kernel's buffers meanwhile. Throws when unplugged.
+    void StopReading();
+    void ResumeReading();
+
     // Closes the master and this object's own slave descriptor: the program's
     // descriptor is hung up (reads give nothing, Apply fails with EIO). The link then
     // points at a name that never exists, as a device node vanishes when an adapter is

@@ -2,6 +2,7 @@
 // templates), the keys of the tail field and the default tails of the data-mode buttons.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -158,6 +159,51 @@ TEST_F(DropDownLists, DestroyingTheWindowWithAListOpenIsSafe) {
     ASSERT_TRUE(form.FastOldCmd->hasFocus());
     program.windows.reset();
 }
+
+// A freshly opened list has a current row but no selection; every navigation key
+// selects, as in a list box, so Enter right after it takes an entry.
+struct NavigationRow {
+    const char* name;
+    bool history;  // the history under the command line, else the template list
+    Qt::Key key;
+    bool takesLast;  // the last entry, else the first
+};
+
+class DropDownNavigation : public DropDownLists,
+                           public ::testing::WithParamInterface<NavigationRow> {};
+
+TEST_P(DropDownNavigation, FirstKeySelectsSoEnterTakesTheEntry) {
+    const NavigationRow& row = GetParam();
+    Record({"oldest", "middle", "newest"});
+    QLineEdit* field = row.history ? form.MainStrCmd : form.AddStrCmd;
+    QListWidget* list = row.history ? form.FastOldCmd : form.LBTail;
+    field->setText(QStringLiteral("typed"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Down);
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    QTest::keyClick(list, row.key);
+    QTest::keyClick(list, Qt::Key_Return);
+    const QString expected = list->item(row.takesLast ? list->count() - 1 : 0)->text();
+    EXPECT_EQ(field->text().toStdString(), expected.toStdString());
+    EXPECT_FALSE(list->isVisible());
+}
+
+// Both lists are shorter than one page, so Page Down reaches the last entry.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DropDownNavigation,
+    ::testing::Values(NavigationRow{"HistoryHome", true, Qt::Key_Home, false},
+                      NavigationRow{"HistoryEnd", true, Qt::Key_End, true},
+                      NavigationRow{"HistoryPageUp", true, Qt::Key_PageUp, false},
+                      NavigationRow{"HistoryPageDown", true, Qt::Key_PageDown, true},
+                      NavigationRow{"HistoryDown", true, Qt::Key_Down, false},
+                      NavigationRow{"HistoryUp", true, Qt::Key_Up, false},
+                      NavigationRow{"TemplatesHome", false, Qt::Key_Home, false},
+                      NavigationRow{"TemplatesEnd", false, Qt::Key_End, true},
+                      NavigationRow{"TemplatesPageUp", false, Qt::Key_PageUp, false},
+                      NavigationRow{"TemplatesPageDown", false, Qt::Key_PageDown, true},
+                      NavigationRow{"TemplatesDown", false, Qt::Key_Down, false}),
+    [](const ::testing::TestParamInfo<NavigationRow>& info) { return info.param.name; });
 
 class TailField : public ::testing::Test {
   protected:

@@ -1,13 +1,21 @@
 // The history's file "OldCmd" as the program meets it: loaded at start-up, created when
-// missing, written back at shut-down only if it still exists.
+// missing, written back at shut-down only if it was loaded and still exists; whatever
+// stands under the name, nothing hangs and nothing that was not loaded is overwritten.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <functional>
 #include <memory>
 
 #include "app/app_windows.h"
+#include "platform/unique_fd.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 #include "tx/history.h"
@@ -33,7 +41,7 @@ class HistoryFile : public ::testing::Test {
     const std::string path = folder.File(kHistoryFileName);
 
     TForm1& Start() {
-        windows = std::make_unique<AppWindows>();
+        windows = std::make_unique<AppWindows>(folder.File("sys"));
         return windows->Form1;
     }
 
@@ -64,13 +72,12 @@ TEST_F(HistoryFile, StoredCommandsAreListedAndALongerFileIsCutAtShutDown) {
               EncodeHistory(Recorded({"first", "\xCF\xF0\xE8\xE2\xE5\xF2", "third"})));
 }
 
-TEST_F(HistoryFile, ShortFileIsReportedAndEndsTheStartUp) {
+TEST_F(HistoryFile, FailedLoadEndsTheStartUp) {
     WriteFileBytes(path, std::string(kHistoryFileSize - 1, '\0'));
     TForm1& form = Start();
-    EXPECT_EQ(env.messages, QStringList{"Input/output error"});
+    EXPECT_EQ(env.messages.size(), 1);
     // The port list, the next step, was never filled.
     EXPECT_EQ(form.ComPort->count(), 0);
-    EXPECT_EQ(ReadFileBytes(path).size(), kHistoryFileSize - 1);
 }
 
 TEST_F(HistoryFile, FileDeletedWhileRunningIsNotRecreated) {
@@ -88,7 +95,171 @@ TEST_F(HistoryFile, WriteFailureAtShutDownKeepsTheWindowOpen) {
     ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("OldCmd/inside")));
     form.tx->history.Record("A");
     EXPECT_FALSE(form.close());
-    EXPECT_EQ(env.messages, QStringList{"Is a directory"});
+    EXPECT_EQ(env.messages,
+              QStringList{"Is a directory\nЗапись файла \"OldCmd\": это не обычный файл, а папка"});
+}
+
+// What stands under a name, compared before the start and after the close: the kind,
+// the time of the last change and, for a regular file, the bytes.
+struct Snapshot {
+    unsigned mode = 0;
+    timespec mtime{};
+    std::string bytes;
+
+    static Snapshot Of(const std::string& path) {
+        struct stat info {};
+        Snapshot s;
+        if (::lstat(path.c_str(), &info) == 0) {
+            s.mode = info.st_mode;
+            s.mtime = info.st_mtim;
+            if (S_ISREG(info.st_mode)) {
+                s.bytes = ReadFileBytes(path);
+            }
+        }
+        return s;
+    }
+    bool operator==(const Snapshot& o) const {
+        return mode == o.mode && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && bytes == o.bytes;
+    }
+};
+
+// Permission checks of the file system as nobody's, also where the tests run as root
+// (whom a mode of 000 does not stop): the file-system user changes for this thread only
+// and is given back afterwards.
+class ActingAsNobody {
+  public:
+    ActingAsNobody() {
+        if (::geteuid() == 0) {
+            ::setfsuid(65534);
+            switched = ::setfsuid(65534) == 65534;
+        }
+    }
+    ~ActingAsNobody() {
+        if (switched) {
+            ::setfsuid(0);
+        }
+    }
+    ActingAsNobody(const ActingAsNobody&) = delete;
+    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
+
+  private:
+    bool switched = false;
+};
+
+const History kStored = Recorded({"stored", "commands"});
+
+// Something under the name "OldCmd" at start-up.
+struct Kind {
+    const char* name;
+    std::function<void(const TempWorkDir&)> prepare;
+    QString message;        // the one message of the start-up
+    bool asNobody = false;  // started with the file system's checks of an ordinary user
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+std::string LinkTarget(const TempWorkDir& folder) {
+    return folder.File("elsewhere/history");
+}
+
+void LinkToElsewhere(const TempWorkDir& folder) {
+    ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("elsewhere")));
+    ASSERT_EQ(::symlink("elsewhere/history", folder.File("OldCmd").c_str()), 0);
+}
+
+// A character device that reads as endless zero bytes: a valid history, to a reader
+// that does not look at what it opens. Made in the folder where that is allowed, so
+// that a fault can only ever touch the test's own node.
+void ZeroDevice(const TempWorkDir& folder) {
+    if (::mknod(folder.File("OldCmd").c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+        ASSERT_EQ(::symlink("/dev/zero", folder.File("OldCmd").c_str()), 0);
+    }
+}
+
+const QString kRead = QStringLiteral("\nЧтение файла \"OldCmd\"");
+
+class HistoryFileKinds : public HistoryFile, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(HistoryFileKinds, FailedLoadIsReportedAndTheFileIsNeverWritten) {
+    const Kind& kind = GetParam();
+    kind.prepare(folder);
+    const Snapshot before = Snapshot::Of(path);
+    if (kind.asNobody) {
+        // Nobody may enter the folder, as its owner can; only the file refuses.
+        ASSERT_EQ(::chmod(folder.Path().toLocal8Bit().constData(), 0755), 0);
+        ActingAsNobody nobody;
+        if (UniqueFd(::open(path.c_str(), O_RDONLY)).IsOpen()) {
+            GTEST_SKIP() << "this user cannot be kept from reading a file of mode 000";
+        }
+        Start();
+    } else {
+        Start();
+    }
+    EXPECT_EQ(env.messages, QStringList{kind.message});
+    EXPECT_EQ(windows->Form1.FastOldCmd->count(), 0);
+
+    windows->Form1.tx->history.Record("new");
+    EXPECT_TRUE(windows->Form1.close());  // nothing to write, nothing to fail
+    EXPECT_EQ(env.messages.size(), 1);
+    EXPECT_TRUE(Snapshot::Of(path) == before);
+    EXPECT_EQ(QDir(folder.Path()).entryList({"*.tmp"}, QDir::AllEntries | QDir::Hidden),
+              QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotLoaded, HistoryFileKinds,
+    ::testing::Values(
+        Kind{"short",
+             [](const TempWorkDir& f) {
+                 WriteFileBytes(f.File("OldCmd"), EncodeHistory(kStored).substr(0, 300));
+             },
+             "Input/output error" + kRead + ": файл слишком короткий, 300 байт вместо 12800"},
+        Kind{"empty", [](const TempWorkDir& f) { WriteFileBytes(f.File("OldCmd"), ""); },
+             "Input/output error" + kRead + ": файл слишком короткий, 0 байт вместо 12800"},
+        Kind{"unreadable",
+             [](const TempWorkDir& f) {
+                 WriteFileBytes(f.File("OldCmd"), EncodeHistory(kStored));
+                 ASSERT_EQ(::chmod(f.File("OldCmd").c_str(), 0), 0);
+             },
+             "Permission denied" + kRead, true},
+        Kind{"fifo",
+             [](const TempWorkDir& f) { ASSERT_EQ(::mkfifo(f.File("OldCmd").c_str(), 0666), 0); },
+             "Invalid argument" + kRead + ": это не обычный файл, а именованный канал"},
+        Kind{"directory", [](const TempWorkDir& f) { ASSERT_TRUE(QDir(f.Path()).mkdir("OldCmd")); },
+             "Is a directory" + kRead + ": это не обычный файл, а папка"},
+        Kind{"device", ZeroDevice,
+             "Invalid argument" + kRead + ": это не обычный файл, а устройство"}),
+    [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryFile, ThroughALinkTheTargetIsReadAndReplacedAndTheLinkStays) {
+    LinkToElsewhere(folder);
+    WriteFileBytes(LinkTarget(folder), EncodeHistory(kStored));
+    TForm1& form = Start();
+    EXPECT_TRUE(env.messages.isEmpty());
+    EXPECT_EQ(Listed(), (QStringList{"commands", "stored"}));
+    form.tx->history.Record("new");
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).isSymLink());
+    EXPECT_EQ(ReadFileBytes(LinkTarget(folder)),
+              EncodeHistory(Recorded({"stored", "commands", "new"})));
+    // The temporary file was made beside the target, and is gone.
+    EXPECT_EQ(QDir(folder.Path() + "/elsewhere").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"history"});
+}
+
+TEST_F(HistoryFile, ALinkToNothingHasItsTargetCreated) {
+    LinkToElsewhere(folder);
+    TForm1& form = Start();
+    EXPECT_TRUE(env.messages.isEmpty());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).isSymLink());
+    EXPECT_EQ(ReadFileBytes(LinkTarget(folder)), std::string(kHistoryFileSize, '\0'));
+    form.tx->history.Record("new");
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).isSymLink());
+    EXPECT_EQ(ReadFileBytes(LinkTarget(folder)), EncodeHistory(Recorded({"new"})));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstring>
 #include <string>
@@ -126,16 +127,16 @@ class HistoryFileTest : public ::testing::Test {
 
 TEST_F(HistoryFileTest, MissingFileIsCreatedEmptyAtLoad) {
     History history;
-    EXPECT_EQ(LoadHistoryFile(path, history), 0);
+    EXPECT_FALSE(LoadHistoryFile(path, history).Failed());
     EXPECT_EQ(ReadFileBytes(path), std::string(kHistoryFileSize, '\0'));
     EXPECT_TRUE(history.Listed().empty());
 }
 
 TEST_F(HistoryFileTest, LoadsWhatASaveWrote) {
     WriteFileBytes(path, std::string(kHistoryFileSize, '\0'));
-    EXPECT_EQ(SaveHistoryFile(path, Recorded({"one", "two"})), 0);
+    EXPECT_FALSE(SaveHistoryFile(path, Recorded({"one", "two"})).Failed());
     History loaded;
-    EXPECT_EQ(LoadHistoryFile(path, loaded), 0);
+    EXPECT_FALSE(LoadHistoryFile(path, loaded).Failed());
     EXPECT_EQ(loaded.Listed(), (Texts{"two", "one"}));
 }
 
@@ -143,7 +144,10 @@ TEST_F(HistoryFileTest, ShortFileFailsToLoadAndStaysAsItWas) {
     const std::string shortFile(kHistoryFileSize - 1, '\0');
     WriteFileBytes(path, shortFile);
     History history;
-    EXPECT_EQ(LoadHistoryFile(path, history), EIO);
+    const FileError failure = LoadHistoryFile(path, history);
+    EXPECT_EQ(failure.error, EIO);
+    EXPECT_TRUE(failure.tooShort);
+    EXPECT_EQ(failure.size, kHistoryFileSize - 1);
     EXPECT_EQ(ReadFileBytes(path), shortFile);
 }
 
@@ -151,22 +155,22 @@ TEST_F(HistoryFileTest, LongerFileIsCutAtSave) {
     std::string bytes = EncodeHistory(Recorded({"kept"})) + std::string(500, 'x');
     WriteFileBytes(path, bytes);
     History history;
-    ASSERT_EQ(LoadHistoryFile(path, history), 0);
+    ASSERT_FALSE(LoadHistoryFile(path, history).Failed());
     EXPECT_EQ(history.Listed(), Texts{"kept"});
     history.Record("new");
-    EXPECT_EQ(SaveHistoryFile(path, history), 0);
+    EXPECT_FALSE(SaveHistoryFile(path, history).Failed());
     EXPECT_EQ(ReadFileBytes(path), EncodeHistory(Recorded({"kept", "new"})));
 }
 
 TEST_F(HistoryFileTest, MissingFileIsNotRecreatedAtSave) {
-    EXPECT_EQ(SaveHistoryFile(path, Recorded({"A"})), 0);
+    EXPECT_FALSE(SaveHistoryFile(path, Recorded({"A"})).Failed());
     EXPECT_FALSE(FileExists(path));
 }
 
 TEST_F(HistoryFileTest, SaveKeepsThePermissionsAndLeavesNoTemporaryFile) {
     WriteFileBytes(path, std::string(kHistoryFileSize, '\0'));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    EXPECT_EQ(SaveHistoryFile(path, Recorded({"A"})), 0);
+    EXPECT_FALSE(SaveHistoryFile(path, Recorded({"A"})).Failed());
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -176,10 +180,44 @@ TEST_F(HistoryFileTest, SaveKeepsThePermissionsAndLeavesNoTemporaryFile) {
 TEST_F(HistoryFileTest, FailedSaveLeavesTheOldFileWhole) {
     // A directory in the way: the replacement cannot take its place.
     ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("OldCmd/inside")));
-    EXPECT_EQ(SaveHistoryFile(path, Recorded({"A"})), EISDIR);
+    EXPECT_EQ(SaveHistoryFile(path, Recorded({"A"})).error, EISDIR);
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     History history;
-    EXPECT_EQ(LoadHistoryFile(path, history), EISDIR);
+    EXPECT_EQ(LoadHistoryFile(path, history).error, EISDIR);
+}
+
+TEST_F(HistoryFileTest, SaveFollowsAChainOfLinksToTheFileAtItsEnd) {
+    // OldCmd -> a/first (a link of its own) -> ../b/history, each relative to its folder.
+    ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("a")));
+    ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("b")));
+    ASSERT_EQ(::symlink("../b/history", folder.File("a/first").c_str()), 0);
+    ASSERT_EQ(::symlink("a/first", path.c_str()), 0);
+    WriteFileBytes(folder.File("b/history"), std::string(kHistoryFileSize, '\0'));
+    EXPECT_FALSE(SaveHistoryFile(path, Recorded({"A"})).Failed());
+    EXPECT_EQ(ReadFileBytes(folder.File("b/history")), EncodeHistory(Recorded({"A"})));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.Path() + "/a/first").isSymLink());
+}
+
+TEST_F(HistoryFileTest, ANamedPipeIsNeitherOpenedNorReplaced) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    History history;
+    const FileError read = LoadHistoryFile(path, history);  // returns: nothing opened it
+    EXPECT_EQ(read.kind, FileKind::Fifo);
+    EXPECT_EQ(read.action, FileAction::Read);
+    const FileError write = SaveHistoryFile(path, Recorded({"A"}));
+    EXPECT_EQ(write.kind, FileKind::Fifo);
+    EXPECT_EQ(write.action, FileAction::Write);
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(HistoryFileTest, ALoopOfLinksFailsAsTheSystemWould) {
+    ASSERT_EQ(::symlink("OldCmd", path.c_str()), 0);
+    History history;
+    EXPECT_EQ(LoadHistoryFile(path, history).error, ELOOP);
+    EXPECT_EQ(SaveHistoryFile(path, history).error, ELOOP);
 }
 
 }  // namespace

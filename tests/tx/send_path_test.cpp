@@ -1,6 +1,7 @@
 // Sending by hand through a pseudo-terminal standing in for the device: what reaches
-// the line, the log and the counters, the purge before each send, the open-the-port
-// window, re-entry and the limits of a packet.
+// the line, the log and the counters, what the device sent being taken in before each
+// send's purge, the open-the-port window, re-entry, the limits of a packet and a log
+// file that cannot be written.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "rx/log_file.h"
+#include "rx/log_line.h"
 #include "rx/rx_render.h"
 #include "support/device_fixture.h"
 #include "tx/send_state.h"
@@ -135,15 +137,64 @@ TEST_F(SendPath, SentNulIsTheEndOfTheViewButNotOfTheEntry) {
     EXPECT_EQ(ReadFileBytes(logFile), std::string("AT\0tail\r\n", 9));
 }
 
-TEST_F(SendPath, SendDiscardsUnreadBytesButKeepsTheReceiveBuffer) {
-    Connect();
-    // Bytes that arrived but no tick has read are lost when a send starts.
-    device.Answer("ZZ");
-    ASSERT_TRUE(WaitQueued(2));
-    EXPECT_EQ(SendAndReceive(QStringLiteral("AT"), 3), "AT\r");
-    EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
+// Bytes the device sent that no receive tick has read yet when a send starts.
+struct WaitingRow {
+    const char* name;
+    bool hex;
+    std::string waiting;
+    std::vector<std::string> entries;  // how the take-in splits them, in order
+    friend void PrintTo(const WaitingRow& row, std::ostream* out) { *out << row.name; }
+};
 
-    // Bytes already collected stay, and the packet goes on after the send.
+class TakeIn : public SendPath, public ::testing::WithParamInterface<WaitingRow> {};
+
+TEST_P(TakeIn, WaitingBytesBecomeReceivedEntriesAheadOfTheSentOne) {
+    const WaitingRow& row = GetParam();
+    Connect();
+    form.RBHEX->setChecked(row.hex);
+    device.Answer(row.waiting);
+    ASSERT_TRUE(WaitQueued(static_cast<int>(row.waiting.size())));
+    // No timer runs in between: the send itself takes the bytes in before its purge.
+    form.MainStrCmd->setText(row.hex ? QStringLiteral("4D") : QStringLiteral("M"));
+    form.ButtonSendClick();
+
+    QStringList expected;
+    for (const std::string& entry : row.entries) {
+        std::string line =
+            form.MakeLogLine(LogDirection::RX, RenderRxPacket(entry, form.DataModeNow()));
+        EndReceivedEntry(line, form.DataModeNow());
+        expected << ViewText(line).split(QLatin1Char('\n'));
+    }
+    expected << ViewText(row.hex ? "4D" : "M\r");
+    EXPECT_EQ(LogLines(), expected);
+    EXPECT_EQ(form.state.rxTotalBytes, row.waiting.size());
+    EXPECT_EQ(form.state.readCount, static_cast<int>(row.entries.size()));
+    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
+    ASSERT_TRUE(device.WaitForWritten(row.hex ? 1 : 2));
+}
+
+std::string Bytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SendPath, TakeIn,
+    ::testing::Values(
+        // An ASCII sentence cut in the middle is completed as it stands.
+        WaitingRow{"HalfASentence", false, "$GPGGA,1234", {"$GPGGA,1234"}},
+        WaitingRow{"LinesAndAHalf", false, "OK\r\nREADY\r\n+CS", {"OK\r\nREADY\r\n+CS"}},
+        // More than the receive buffer holds: entries of at most 2048 bytes.
+        WaitingRow{
+            "MoreThanOneBuffer", true, Bytes(3000), {Bytes(2048), Bytes(3000).substr(2048)}}),
+    [](const ::testing::TestParamInfo<WaitingRow>& info) { return info.param.name; });
+
+TEST_F(SendPath, SendLeavesACollectedPacketGoingWhenNothingWaits) {
+    Connect();
     device.Answer("OK");
     ASSERT_TRUE(WaitQueued(2));
     form.RxTimerTimer();
@@ -153,9 +204,25 @@ TEST_F(SendPath, SendDiscardsUnreadBytesButKeepsTheReceiveBuffer) {
     device.Answer("\r\n");
     ASSERT_TRUE(WaitQueued(2));
     ReceiveTicks();
-    EXPECT_EQ(LogLines(), (QStringList{ViewText("AT\r"), ViewText("AT\r"),
-                                       ViewText(std::string("OK\r\0", 4))}));
-    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 6 RX: 4"));
+    EXPECT_EQ(LogLines(), (QStringList{ViewText("AT\r"), ViewText(std::string("OK\r\0", 4))}));
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 3 RX: 4"));
+}
+
+TEST_F(SendPath, CollectedBytesAndWaitingOnesMakeOneEntry) {
+    Connect();
+    form.RBHEX->setChecked(true);
+    device.Answer("OK");
+    ASSERT_TRUE(WaitQueued(2));
+    form.state.rxTimeoutMs = 1000;  // the tick collects and does not complete
+    form.RxTimerTimer();
+    ASSERT_EQ(form.state.rxCount, 2);
+    device.Answer("!!");
+    ASSERT_TRUE(WaitQueued(2));
+    EXPECT_EQ(SendAndReceive(QStringLiteral("4D"), 1), "M");
+    ASSERT_EQ(LogLines().size(), 2);
+    EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("4F 4B 21")));
+    EXPECT_EQ(LogLines()[1], QStringLiteral("4D"));
+    EXPECT_EQ(form.state.rxTotalBytes, 4u);
 }
 
 TEST_F(SendPath, PortClosedShowsTheOpenThePortWindowAndSendsNothing) {
@@ -249,46 +316,52 @@ TEST_F(SendPath, PacketOfMoreThan2048BytesIsRefused) {
     EXPECT_EQ(SendAndReceive(QStringLiteral("M"), 2), "M\r");
 }
 
-TEST_F(SendPath, FailedWriteOfTheLogFileEndsTheSendBeforeTheBytes) {
-    // The log file of this run is a device that is always full.
+// A log file on a full device: the entry that fails is the sent one, or one taken in
+// from what the device had sent.
+struct FullLogRow {
+    const char* name;
+    std::string waiting;
+    friend void PrintTo(const FullLogRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class FullLog : public SendPath, public ::testing::WithParamInterface<FullLogRow> {};
+
+TEST_P(FullLog, FailedEntryEndsTheSendBeforeAnyByteAndAnyCount) {
     ASSERT_EQ(::symlink("/dev/full", program.folder.File(LogFileName(program.env.clock)).c_str()),
               0);
     Connect();
     form.StartLogClick();
     ASSERT_TRUE(program.env.messages.isEmpty());
-    form.RBHEX->setChecked(true);
-    QString command;  // 2048 pairs: one full packet and a long log entry
-    for (int i = 0; i < 2048; ++i) {
-        command += QStringLiteral("00 ");
+    if (!GetParam().waiting.empty()) {
+        device.Answer(GetParam().waiting);
+        ASSERT_TRUE(WaitQueued(static_cast<int>(GetParam().waiting.size())));
     }
-    form.MainStrCmd->setText(command);
-    // Sends until the log file's buffer has to be written. No timer may run meanwhile,
-    // or the periodic write of that buffer would meet the failure first.
-    int sends = 0;
-    while (program.env.messages.isEmpty() && sends < 100) {
-        device.ClearWritten();
-        form.ButtonSendClick();
-        ++sends;
-        if (program.env.messages.isEmpty()) {
-            ASSERT_EQ(form.state.sendCount, sends);
-            ASSERT_TRUE(ReadWithoutTimers(2048));
-        }
-    }
+    form.MainStrCmd->setText(QStringLiteral("AT"));
+    form.ButtonSendClick();
     ASSERT_EQ(program.env.messages.size(), 1);
-    // The failing send: logged in the view, neither counted nor written.
-    EXPECT_EQ(form.state.sendCount, sends - 1);
-    EXPECT_EQ(form.state.txTotalBytes, 2048 * (sends - 1));
-    EXPECT_EQ(LogLines().size(), sends);
+    EXPECT_TRUE(program.env.messages[0].startsWith(QStringLiteral("No space left on device")));
+    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 0"));
+    EXPECT_EQ(form.state.txTotalBytes, 0u);
+    EXPECT_FALSE(form.tx->outgoing.Active());
     EXPECT_FALSE(form.state.sendBusy);
 
-    // Recording has stopped after the failure, so sending works again; the device has
-    // seen nothing of the failed send.
+    // Recording has paused after the report, so sending works again; the device sees
+    // nothing of the failed send.
     device.ClearWritten();
-    form.MainStrCmd->setText(QStringLiteral("4D"));
+    form.MainStrCmd->setText(QStringLiteral("M"));
     form.ButtonSendClick();
-    ASSERT_TRUE(device.WaitForWritten(1));
-    EXPECT_EQ(device.Written(), "M");
-    EXPECT_EQ(form.state.sendCount, sends);
+    ASSERT_TRUE(device.WaitForWritten(2));
+    EXPECT_EQ(device.Written(), "M\r");
+    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(program.env.messages.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(SendPath, FullLog,
+                         ::testing::Values(FullLogRow{"SentEntry", ""},
+                                           FullLogRow{"TakenInEntry", "GPS"}),
+                         [](const ::testing::TestParamInfo<FullLogRow>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

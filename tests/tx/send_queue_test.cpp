@@ -1,0 +1,133 @@
+// Packets going out from the event loop, with a pseudo-terminal as device: the window
+// goes on answering and receiving while the line takes nothing, packets asked for
+// meanwhile wait their turn and leave whole and in order, a line that takes no byte for
+// a second gives its packet up, closing the port drops the queue, and the queue's bound.
+#include <QPushButton>
+#include <QTimer>
+
+#include "rx/receive_fixture.h"
+#include "rx/rx_render.h"
+#include "tx/send_state.h"
+
+namespace {
+
+const QString kQueueFull = QStringLiteral("Пакет не отправлен: очередь отправки заполнена.");
+
+// 2047 characters and the CR of the tail: the biggest packet there is.
+const std::string kBig(2047, 'a');
+
+class SendQueue : public ReceiveFixture {
+  protected:
+    void SetUp() override {
+        Connect();
+        device.StopReading();
+    }
+
+    void SendCommand(const std::string& command) {
+        form.MainStrCmd->setText(QString::fromStdString(command));
+        form.ButtonSendClick();
+    }
+
+    bool GoingOut() const { return form.tx->outgoing.Active(); }
+    size_t Waiting() const { return form.tx->waiting.Size(); }
+    bool Idle() const { return !GoingOut() && Waiting() == 0; }
+};
+
+TEST_F(SendQueue, WindowAnswersAndReceivesWhileTheLineTakesNothing) {
+    SendCommand(kBig);
+    // The click has returned with the packet under way, logged and counted.
+    EXPECT_TRUE(GoingOut());
+    EXPECT_EQ(Shown(), QStringList{ViewText(kBig + "\r")});
+    EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 1"));
+    EXPECT_EQ(form.state.txTotalBytes, 2048u);
+
+    // Timers and clicks are handled, and the receive tick logs every answer.
+    bool timerRan = false;
+    QTimer::singleShot(0, &form, [&] { timerRan = true; });
+    int cleared = 0;
+    QObject::connect(form.BTClrStat, &QPushButton::clicked, &form, [&] { ++cleared; });
+    device.Answer("one");
+    ASSERT_TRUE(WaitFor([&] { return timerRan && Shown().size() == 2; }));
+    QTest::mouseClick(form.BTClrStat, Qt::LeftButton);
+    EXPECT_EQ(cleared, 1);
+    device.Answer("two");
+    ASSERT_TRUE(WaitFor([&] { return Shown().size() == 3; }));
+    EXPECT_TRUE(Shown()[1].startsWith(QStringLiteral("on")));
+    EXPECT_TRUE(Shown()[2].startsWith(QStringLiteral("tw")));
+    EXPECT_EQ(form.state.rxTotalBytes, 6u);
+    EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
+    EXPECT_TRUE(GoingOut());
+    EXPECT_EQ(device.Written(), "");
+
+    device.ResumeReading();
+    ASSERT_TRUE(device.WaitForWritten(2048));
+    EXPECT_EQ(device.Written(), kBig + "\r");
+    EXPECT_TRUE(WaitFor([&] { return Idle(); }));
+}
+
+TEST_F(SendQueue, SendsWhileOneGoesOutWaitTheirTurnAndLeaveWholeInOrder) {
+    SendCommand(kBig);
+    SendCommand("B");
+    form.SendPortData("C");
+    // Only the first has had its turn: the others are neither logged nor counted yet.
+    EXPECT_EQ(Waiting(), 2u);
+    EXPECT_EQ(Shown(), QStringList{ViewText(kBig + "\r")});
+    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(form.state.txTotalBytes, 2048u);
+
+    device.ResumeReading();
+    ASSERT_TRUE(device.WaitForWritten(2048 + 2 + 2));
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+    EXPECT_EQ(device.Written(), kBig + "\rB\rC\r");
+    EXPECT_EQ(Shown(), (QStringList{ViewText(kBig + "\r"), ViewText("B\r"), ViewText("C\r")}));
+    EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 3"));
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 2052 RX: 0"));
+}
+
+TEST_F(SendQueue, LineThatTakesNoByteForASecondGivesThePacketUp) {
+    SendCommand(kBig);
+    SendCommand("B");
+    // The writer reads the environment's clock: a second without a byte taken ends the
+    // first packet, and the next one has its turn.
+    program.env.Advance(1000);
+    ASSERT_TRUE(WaitFor([&] { return Waiting() == 0; }));
+    EXPECT_EQ(form.state.sendCount, 2);
+    EXPECT_EQ(Shown(), (QStringList{ViewText(kBig + "\r"), ViewText("B\r")}));
+
+    // The given-up packet's bytes are gone; the device gets the next one whole.
+    device.ResumeReading();
+    ASSERT_TRUE(device.WaitForWritten(2));
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+    EXPECT_EQ(device.Written(), "B\r");
+}
+
+TEST_F(SendQueue, ClosingThePortDropsEveryPacket) {
+    SendCommand(kBig);
+    SendCommand("B");
+    form.BTConnectClick();  // disconnect
+    ASSERT_FALSE(form.state.PortOpen());
+    EXPECT_TRUE(Idle());
+    device.ResumeReading();
+    Connect();
+    SendCommand("C");
+    ASSERT_TRUE(device.WaitForWritten(2));
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+    EXPECT_EQ(device.Written(), "C\r");
+}
+
+TEST_F(SendQueue, RequestBeyondTheQueuesBoundIsRefusedVisibly) {
+    SendCommand(kBig);
+    for (size_t i = 0; i < PacketQueue::kMaxWaiting; ++i) {
+        SendCommand("w" + std::to_string(i));
+    }
+    ASSERT_TRUE(program.env.messages.isEmpty());
+    SendCommand("refused");
+    EXPECT_EQ(program.env.messages, QStringList{kQueueFull});
+    EXPECT_EQ(Waiting(), PacketQueue::kMaxWaiting);
+    // A refused request is not recorded either.
+    ASSERT_FALSE(form.tx->history.Listed().empty());
+    EXPECT_EQ(form.tx->history.Listed().front(),
+              "w" + std::to_string(PacketQueue::kMaxWaiting - 1));
+}
+
+}  // namespace
