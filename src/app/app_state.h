@@ -49,6 +49,9 @@ struct AppState {
     int32_t logFontSize = 8;
     int32_t currentList = 1;
     bool editorMode = false;  // the tag of EditAllCmd
+    // The user changed the macro library since it was loaded or last saved; the names
+    // that showing an unnamed list gives it are no change of the user's.
+    bool macrosChanged = false;
     bool cancelClose = false;
     bool logFileOpen = false;
     bool logToFile = false;

@@ -26,8 +26,11 @@ class EditField;
 class StaticText;
 class UpDown;
 enum class MacroDisplay;
+class TFormEditCmd;
+class TFormEditHelpCmd;
 class TInfo;
 class TOpenPortError;
+class TSave;
 
 constexpr int kMacroCount = 48;
 constexpr const char* kSystemPortListRoot = "/sys/class/tty";
@@ -42,7 +45,10 @@ class TForm1 : public QWidget {
     ~TForm1() override;
 
     // The windows created after this one, reached by the handlers that show them.
+    TFormEditHelpCmd* FormEditHelpCmd = nullptr;
+    TSave* Save = nullptr;
     TInfo* Info = nullptr;
+    TFormEditCmd* FormEditCmd = nullptr;
     TOpenPortError* OpenPortError = nullptr;
 
     AppState state;
