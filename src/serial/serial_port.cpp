@@ -5,7 +5,7 @@
 //              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcsetattr (raw), TIOCMBIC (DTR, RTS)
 //   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
 //              through termios2 (custom_baud.cpp). Never flushes: it is also the probe.
-//   Discard, Write: serial_port_write.cpp
+//   Discard, DiscardOutput, WriteSome, OutputQueued, Write: serial_port_write.cpp
 //   QueuedInput FIONREAD
 //   Read       read, never waits (O_NONBLOCK, VMIN = VTIME = 0)
 //   Close      TIOCNXCL, flock(LOCK_UN), close
