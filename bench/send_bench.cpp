@@ -18,7 +18,7 @@
 namespace {
 
 struct StoppedLine {
-    TempWorkDir folder;
+    ProgramFolder folder;
     BenchEnvironment env;
     std::unique_ptr<AppWindows> windows = std::make_unique<AppWindows>();
     TForm1& form = windows->Form1;

@@ -9,6 +9,7 @@
 #include "app/app_windows.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
+#include "support/window_fixture.h"
 
 // Records message boxes like the test environment, so nothing modal can stall a run,
 // but keeps the real clock: packet boundaries depend on real time here.
@@ -46,7 +47,7 @@ bool RunUntil(const std::function<bool()>& condition, int timeoutMs);
 void RunFor(int ms);
 
 struct StreamHarness {
-    TempWorkDir folder;
+    ProgramFolder folder;
     BenchEnvironment env;
     std::unique_ptr<AppWindows> windows = std::make_unique<AppWindows>();
     TForm1& form = windows->Form1;

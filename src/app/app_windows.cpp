@@ -9,8 +9,12 @@
 #include "app/version.h"
 #include "platform/widget_helpers.h"
 
-AppWindows::AppWindows(const std::string& portListRoot) : Form1(portListRoot) {
+AppWindows::AppWindows(const std::string& portListRoot)
+    : Form1(portListRoot), FormEditHelpCmd(Form1), Save(Form1), FormEditCmd(Form1) {
+    Form1.FormEditHelpCmd = &FormEditHelpCmd;
+    Form1.Save = &Save;
     Form1.Info = &Info;
+    Form1.FormEditCmd = &FormEditCmd;
     Form1.OpenPortError = &OpenPortError;
 }
 

@@ -4,12 +4,18 @@
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/open_port_window.h"
+#include "macros/edit_cmd_dialog.h"
+#include "macros/edit_help_dialog.h"
+#include "macros/save_window.h"
 
 struct AppWindows {
     explicit AppWindows(const std::string& portListRoot = kSystemPortListRoot);
 
     TForm1 Form1;
+    TFormEditHelpCmd FormEditHelpCmd;
+    TSave Save;
     TInfo Info;
+    TFormEditCmd FormEditCmd;
     TOpenPortError OpenPortError;
 };
 

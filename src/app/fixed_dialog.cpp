@@ -1,5 +1,6 @@
 #include "app/fixed_dialog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -29,6 +30,15 @@ void FixedDialog::showEvent(QShowEvent* event) {
     // On the screen, not over the window that opened it.
     adjustPosition(nullptr);
     QDialog::showEvent(event);
+}
+
+void EscapeProofDialog::keyPressEvent(QKeyEvent* event) {
+    // QDialog would reject itself on Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QLabel* MakePicture(QWidget* parent, const char* name, int left, int top, const QString& file) {

@@ -3,6 +3,7 @@
 // resources the pictures come from.
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QShowEvent;
 
@@ -19,6 +20,16 @@ class FixedDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+};
+
+// A dialog that Esc leaves open: only its own controls and the title bar close it.
+class EscapeProofDialog : public QDialog {
+    Q_OBJECT
+  public:
+    using QDialog::QDialog;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A picture of the program's resources (":/pictures/...") in a label at its place.

@@ -261,6 +261,49 @@ class TForm1 : public QWidget {
     struct SendState;
     SendState* tx = nullptr;
 
+    // ----- Send modes and playback (src/tx)
+    // The send-mode buttons' handlers, run whenever a button becomes selected (by the
+    // user or by the settings at start-up): what each mode enables; the periodic one
+    // starts the period timer, and none stops it.
+    void RBManualClick();
+    void RBSelClick();
+    void RBAfterAnsClick();
+    void RBPeriodClick();
+    // Lets only digits and Backspace be typed; true when the key is swallowed.
+    bool PeriodTXKeyPress(QKeyEvent& event);
+    // The period timer's tick: the command line or the next file line, once a period.
+    // Between ticks that can do something the timer rests (send_modes.cpp).
+    void TimerPeriodTimer();
+    // Enables the period timer; an enabled one goes on as it is.
+    void EnablePeriodTimer();
+    // The enabled period timer ticks at once: what its rest counted on has changed
+    // (the mode, the period's text, the port having opened).
+    void WakePeriodTimer();
+    // The after-answer step: a completed received packet sends the next command.
+    void AfterAnswerStep();
+    // The housekeeping tick's duty: with CiklSend ticked in the periodic mode, the
+    // period timer is enabled.
+    void CyclicRestart();
+    // A packet is going out or waits its turn.
+    bool PacketOnItsWay() const;
+    void ButtonReadFileClick();
+    void OldCmdListClick();
+    void SendStartClick();
+    // Starts or goes on with the playback of the loaded file in the current mode.
+    void StartSendCommands();
+    // Connects the mode buttons, PeriodTX, the period timer and the file view.
+    void ConnectSendModeHandlers();
+    // The state of the send modes and the file view (src/tx/send_mode_state.h).
+    struct SendModeState;
+    SendModeState* modes = nullptr;
+
+    // ----- Send on connect (src/serial)
+    // Run after every successful connect, the user's and the automatic reopen's (once
+    // its wait has ended): the period timer looks at the open port, and with
+    // SendAsReconn ticked the send-on-connect step runs.
+    void PortConnected();
+    void CheckSendDataAftConnect();
+
     // ----- Macro library (src/macros)
     // The 100 lists; all zero until the load at start-up fills them.
     MacroStore macros;
@@ -299,6 +342,30 @@ class TForm1 : public QWidget {
     void ListIncClick();
     void ListDecClick();
     void DelListClick();
+    // The start-up step of the library's file: read and validated, rebuilt when missing
+    // or damaged (the damaged file kept as "CmdConfig.damaged"), then list 1 shown. A
+    // file error is reported and returns false.
+    bool LoadMacroLibrary();
+    // Whether the file may be written: only after its load (or rebuild) succeeded.
+    StartupLoad macrosLoad;
+    // Editor mode (macro_editing.cpp). The macro the edit dialogs work on: the one whose
+    // edit field changed or was double-clicked last, or whose button was right-clicked.
+    int editedMacro = 0;
+    void EditAllCmdClick();
+    void SaveEditTextCmd(int macro);
+    void ShowHelpAsFocus(int macro);
+    void ShowWindowEdtHelp(int macro);
+    void SaveFClick();
+    // A right click on a macro button: the small command-edit dialog for that macro.
+    void ButtonCmdEditClick(int macro);
+    // The user's edits into the current list; a text that differs from the stored one
+    // (after the cut to its field) is recorded in macrosChanged.
+    void StoreEditedText(int macro, MacroDisplay which, const QString& text);
+    void StoreTypedListName(int list);
+    // The macro editor for the macro of the current list, modally; the help panel
+    // carries its help lines in, and out into the store (cut to 151) once it closes.
+    void RunMacroEditor(int macro);
+    void StoreHelpFromPanel(int macro);
 
     // ----- Help and housekeeping (src/help)
     // The 10 ms housekeeping tick: the history list's width, the log size limit, the clock.

@@ -58,6 +58,11 @@ void TForm1::FormCreate() {
 
     ShowRxTimeout();
 
+    // The macro library, then list 1 on the panel; a file error ends the start-up here.
+    if (!LoadMacroLibrary()) {
+        return;
+    }
+
     // The history of sent commands; a file error ends the start-up here.
     if (!LoadHistory()) {
         return;

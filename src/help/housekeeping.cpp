@@ -20,4 +20,7 @@ void TForm1::CustomFunctionsTimer() {
         clockSecond = second;
         TextTime->SetCaption(Env().Now().toString(QStringLiteral("HH:mm:ss")));
     }
+    // A periodic playback stopped at the end of its file starts again once CiklSend is
+    // ticked.
+    CyclicRestart();
 }

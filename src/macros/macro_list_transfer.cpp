@@ -1,19 +1,27 @@
-// The copies of one list between the store and the macro panel, the saving of the whole
-// library, and the accessors the edit dialogs use.
+// The copies of one list between the store and the macro panel, the load of the library
+// at start-up and the saving of the whole library, and the accessors the edit dialogs
+// use.
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/main_window.h"
+#include "macros/macro_file.h"
 #include "macros/macro_panel_rules.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
-#include "platform/whole_file.h"
 #include "platform/widget_helpers.h"
 
 namespace {
+
+const QString kDamagedMessage =
+    QStringLiteral("Проблема с файлом конфигурации, он будет перезаписан");
+// A library that was never loaded is not written over a file this run has not read.
+const QString kNotLoadedMessage = QStringLiteral(
+    "Файл макросов \"CmdConfig\" не был загружен при запуске программы, поэтому изменения "
+    "не сохранены: файл остаётся таким, каким был.");
 
 void SetBoldness(QWidget* widget, bool bold) {
     QFont font = widget->font();
@@ -81,7 +89,7 @@ void TForm1::ReadListCmd(int list) {
 
 void TForm1::WriteListCmd(int list) {
     MacroList& target = macros.List(list);
-    target.SetListName(ToCp1251(ListNameEDT->text()));
+    StoreTypedListName(list);
     const MacroDisplay display = DisplayModeNow();
     for (int k = 1; k <= kMacroCount; ++k) {
         StoreShownText(target, k, display, ToCp1251(macroEdits[k]->text()));
@@ -92,12 +100,38 @@ void TForm1::ClrListCmd(int list) {
     macros.List(list).Clear();
 }
 
-bool TForm1::SaveAllLists() {
-    WriteListCmd(state.currentList);
-    const FileError failure = ReplaceFile(kMacroFileName, macros.FileBytes());
+bool TForm1::LoadMacroLibrary() {
+    const MacroFileRead found = ReadMacroFile(kMacroFileName, macros);
+    FileError failure = found.failure;
+    if (!failure.Failed() && found.state == MacroFileState::Damaged) {
+        Env().MessageBox(this, kDamagedMessage);
+        macros.ResetAll();
+        failure = RebuildMacroFile(kMacroFileName, kDamagedMacroFileName, found.existed, macros);
+    }
+    macrosLoad.Record(failure);
     if (failure.Failed()) {
         Env().MessageBox(this, FileErrorText(failure));
         return false;
     }
+    state.currentList = 1;
+    ReadListCmd(1);
+    // What the file holds now is what the store holds ("[1]" for an unnamed list 1 is
+    // no change of the user's).
+    state.macrosChanged = false;
+    return true;
+}
+
+bool TForm1::SaveAllLists() {
+    WriteListCmd(state.currentList);
+    if (!macrosLoad.MayWriteBack()) {
+        Env().MessageBox(this, kNotLoadedMessage);
+        return false;
+    }
+    const FileError failure = WriteMacroFile(kMacroFileName, macros);
+    if (failure.Failed()) {
+        Env().MessageBox(this, FileErrorText(failure));
+        return false;
+    }
+    state.macrosChanged = false;
     return true;
 }

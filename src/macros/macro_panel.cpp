@@ -1,11 +1,14 @@
 // The macro panel in normal use: the macro buttons, the display mode, the list selector
-// and its double clicks, the list stepping and clearing buttons.
+// and its double clicks, the list stepping and clearing buttons; and the wiring of the
+// editor mode's controls, whose handlers are in macro_editing.cpp.
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <algorithm>
+#include <string>
 
 #include "app/main_window.h"
 #include "macros/macro_panel_rules.h"
@@ -94,7 +97,18 @@ void TForm1::ConnectMacroHandlers() {
         QPushButton* button = macroButtons[k];
         connect(button, &QPushButton::clicked, this,
                 [this, button] { ButtonCmdClick(Tag(button)); });
+        // A right click (or the menu key) edits that one macro in a small dialog.
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this,
+                [this, button] { ButtonCmdEditClick(Tag(button)); });
+        EditField* edit = macroEdits[k];
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { SaveEditTextCmd(Tag(edit)); });
+        connect(edit, &EditField::FocusEntered, this, [this, edit] { ShowHelpAsFocus(Tag(edit)); });
+        connect(edit, &EditField::DoubleClicked, this,
+                [this, edit] { ShowWindowEdtHelp(Tag(edit)); });
     }
+    connect(EditAllCmd, &QPushButton::clicked, this, &TForm1::EditAllCmdClick);
+    connect(SaveF, &QPushButton::clicked, this, &TForm1::SaveFClick);
     // A radio button's handler runs whenever it becomes selected, by the user or by code.
     connect(RBName, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
@@ -185,6 +199,12 @@ void TForm1::ListDecClick() {
 }
 
 void TForm1::DelListClick() {
+    // Clearing a list that held nothing but its shown name "[n]" changes nothing.
+    const MacroList& cleared = macros.List(state.currentList);
+    const std::string before(cleared.bytes.begin(), cleared.bytes.end());
     ClrListCmd(state.currentList);
     ReadListCmd(state.currentList);
+    if (!std::equal(cleared.bytes.begin(), cleared.bytes.end(), before.begin())) {
+        state.macrosChanged = true;
+    }
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -44,7 +45,8 @@ void SystemEnvironment::ShowModal(QDialog& window) {
 }
 
 QString SystemEnvironment::OpenFileName(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    // It starts in the current folder, where the program keeps its files.
+    return QFileDialog::getOpenFileName(parent, QString(), QDir::currentPath(), filter);
 }
 
 QPoint SystemEnvironment::PointerPos() {

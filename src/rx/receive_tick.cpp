@@ -115,7 +115,7 @@ bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
     }
     PortQueuedInput();
     if (RBAfterAns->isChecked() && state.comStat.cbInQue == 0) {
-        // [after-answer step]
+        AfterAnswerStep();
     }
     return true;
 }

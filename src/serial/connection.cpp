@@ -38,7 +38,7 @@ void TForm1::BTConnectClick() {
         BTConnect->setText(QStringLiteral("Disconnect"));
         state.connectRequested = 1;
         SetBackground(ComPort, LinkOpenColour());
-        // The send-on-connect step (with SendAsReconn ticked) comes in here.
+        PortConnected();  // with SendAsReconn ticked, the send-on-connect step at once
     } else if (!ComPort->currentText().isEmpty()) {
         Env().MessageBox(this, OpenFailedMessage(DescribeOpenFailure(
                                    result, PortDevicePath(), state.portHandle.LastErrno())));
@@ -74,7 +74,7 @@ void TForm1::CheckConnectTimer() {
     if (OpenPort() == PortResult::Ok) {
         SetBackground(ComPort, LinkOpenColour());
         Env().Wait(kReopenSettleMs);
-        // The send-on-connect step (with SendAsReconn ticked) comes in here.
+        PortConnected();  // with SendAsReconn ticked, the send-on-connect step
     } else {
         SetBackground(ComPort, ReopenFailedColour());
     }

@@ -33,4 +33,5 @@ void TForm1::ConnectSendHandlers() {
 
     connect(Str1, &StaticText::Clicked, this, &TForm1::Str1Click);
     connect(Str2, &StaticText::Clicked, this, &TForm1::Str2Click);
+    ConnectSendModeHandlers();
 }

@@ -57,7 +57,7 @@ TEST(ShutDown, TerminationSignalClosesTheWindowLikeTheUser) {
 // With the system's own message boxes, as the program runs: every box the close shows is
 // really on the screen (seen visible while it waits) before its OK is pressed.
 TEST(ShutDown, MessageBoxesOfTheCloseAreShownWithTheSystemEnvironment) {
-    TempWorkDir folder;
+    ProgramFolder folder;
     AppWindows windows(folder.File("sys"));
     TForm1& form = windows.Form1;
     form.show();

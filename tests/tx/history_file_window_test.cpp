@@ -18,6 +18,7 @@
 #include "platform/unique_fd.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
+#include "support/window_fixture.h"
 #include "tx/history.h"
 #include "tx/history_file.h"
 #include "tx/send_state.h"
@@ -35,7 +36,7 @@ History Recorded(std::initializer_list<const char*> commands) {
 // The program started only once the test has prepared the working folder.
 class HistoryFile : public ::testing::Test {
   protected:
-    TempWorkDir folder;
+    ProgramFolder folder;
     RecordingEnvironment env;
     std::unique_ptr<AppWindows> windows;
     const std::string path = folder.File(kHistoryFileName);

@@ -1,0 +1,47 @@
+#pragma once
+// Command files: text of Windows-1251 bytes, one command per line. A line ends at a line
+// feed, with or without a carriage return before it; any other byte (a lone CR, a NUL)
+// is part of the line, and a last line without a line end counts as a line. At most
+// 500 lines are read; a line of 255 characters or more is counted but not listed.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_error.h"
+
+constexpr int kMaxCommandFileLines = 500;
+// The shortest line that is read and counted but not listed.
+constexpr size_t kUnlistedLineLength = 255;
+
+struct CommandFile {
+    std::vector<std::string> lines;  // the listed lines, in file order
+    int linesRead = 0;               // listed or not
+    bool Full() const { return linesRead >= kMaxCommandFileLines; }
+};
+
+// Reads lines from the bytes as they come, chunk by chunk.
+class CommandFileReader {
+  public:
+    // Takes the next bytes of the file; false once the last line wanted has been read.
+    bool Feed(std::string_view bytes);
+    // The file has ended: a line without a line end is the last line.
+    void Finish();
+    const CommandFile& Result() const { return file; }
+
+  private:
+    void EndLine();
+
+    CommandFile file;
+    std::string line;       // the line so far, kept only while it may still be listed
+    size_t lineLength = 0;  // the line's length so far, a CR at its end included
+    bool endsInCr = false;
+};
+
+// A whole file's bytes, read as a command file.
+CommandFile CommandFileFromBytes(std::string_view bytes);
+
+// Reads the command file at path (in the file system's encoding). Only a regular file is
+// read: a directory, a named pipe or a device is refused before it is opened, so nothing
+// can block the program. On a failure `file` holds the lines read before it.
+FileError ReadCommandFile(const std::string& path, CommandFile& file);

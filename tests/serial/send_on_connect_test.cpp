@@ -1,0 +1,118 @@
+// Sending right after a connection, with a pseudo-terminal as device: the command line or
+// the loaded file in each send mode, after the user's connect and 2000 ms after an
+// automatic reopen, and nothing with SendAsReconn unticked.
+#include <QComboBox>
+
+#include "rx/log_line.h"
+#include "tx/send_mode_fixture.h"
+
+namespace {
+
+struct ConnectRow {
+    const char* name;
+    bool sendOnConnect;
+    const char* commandLine;
+    const char* file;  // loaded when not null
+    QRadioButton* TForm1::*mode;
+    Commands sent;
+    bool timerStarted;
+};
+
+void PrintTo(const ConnectRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SendOnConnect : public SendModeFixture, public ::testing::WithParamInterface<ConnectRow> {};
+
+TEST_P(SendOnConnect, AConnectSendsWhatTheModeAndTheFileSay) {
+    const ConnectRow& row = GetParam();
+    form.SendAsReconn->setChecked(row.sendOnConnect);
+    Command(row.commandLine);
+    (form.*row.mode)->setChecked(true);
+    if (row.file != nullptr) {
+        LoadFile(row.file);
+    }
+    // The period timer as it stands once a periodic playback has reached its end.
+    form.TimerPeriod->stop();
+    form.ComPort->setEditText(QString::fromStdString(device.Path()));
+    form.BTConnectClick();
+    ASSERT_TRUE(form.state.PortOpen());
+    EXPECT_EQ(form.TimerPeriod->isActive(), row.timerStarted);
+    EXPECT_EQ(Received(), row.sent);
+    EXPECT_TRUE(program.env.modalWindows.isEmpty());
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+const ConnectRow kConnectRows[] = {
+    {"Unticked", false, "AT", nullptr, &TForm1::RBManual, {}, false},
+    {"CommandLine", true, "AT", nullptr, &TForm1::RBManual, {"AT"}, false},
+    {"EmptyCommandLine", true, "", nullptr, &TForm1::RBManual, {}, false},
+    {"CommandLineWhateverTheMode", true, "AT", nullptr, &TForm1::RBSel, {"AT"}, false},
+    {"FileManual", true, "AT", "L1\nL2\n", &TForm1::RBManual, {"L1"}, false},
+    {"FileAfterAnswer", true, "AT", "L1\nL2\n", &TForm1::RBAfterAns, {"L1"}, false},
+    {"FileOnSelection", true, "AT", "L1\nL2\n", &TForm1::RBSel, {}, false},
+    {"FilePeriodicStartsTheTimerOnly", true, "AT", "L1\nL2\n", &TForm1::RBPeriod, {}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendOnConnect, ::testing::ValuesIn(kConnectRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SendOnReconnect : public SendModeFixture {
+  protected:
+    void SetUp() override {
+        form.AutoConnect->setChecked(true);
+        form.SendAsReconn->setChecked(true);
+        form.VisTime->setChecked(true);
+        Command("AT");
+        Connect();
+        Received();
+        device.ClearWritten();
+        device.Unplug();
+        form.CheckConnectTimer();  // the port is closed
+        ASSERT_FALSE(form.state.PortOpen());
+        device.PlugBack();
+        program.env.messages.clear();
+    }
+
+    int32_t ClockMs() const { return program.env.clock.time().msecsSinceStartOfDay(); }
+};
+
+TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
+    const int32_t before = ClockMs();
+    form.CheckConnectTimer();
+    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(device.WaitForWritten(3));
+    EXPECT_EQ(device.Written(), "AT\r");
+    ASSERT_FALSE(program.env.waits.empty());
+    EXPECT_EQ(program.env.waits.back(), 2000);
+    // The sent entry's time stamp: after the wait.
+    const QString stamp = QString::fromStdString(
+        TimeStampPrefix(LogDirection::TX, QTime::fromMSecsSinceStartOfDay(ClockMs())));
+    EXPECT_GE(ClockMs() - before, 2000);
+    EXPECT_EQ(Shown().last(), stamp + QStringLiteral("AT"));
+}
+
+TEST_F(SendOnReconnect, TheCheckBoxIsReadAtTheReopen) {
+    form.SendAsReconn->setChecked(false);
+    form.CheckConnectTimer();
+    ASSERT_TRUE(form.state.PortOpen());
+    QTest::qWait(50);
+    EXPECT_EQ(device.Written(), "");
+    EXPECT_EQ(form.state.sendCount, 1);  // the connect's only
+}
+
+TEST_F(SendOnReconnect, AReopenInAfterAnswerModeStartsTheChainAgain) {
+    form.RBAfterAns->setChecked(true);
+    LoadFile("L1\nL2\n");
+    form.CheckConnectTimer();
+    ASSERT_TRUE(device.WaitForWritten(3));
+    EXPECT_EQ(device.Written(), "L1\r");
+    device.ClearWritten();
+    Send("ok");
+    Tick();
+    Tick();
+    ASSERT_TRUE(device.WaitForWritten(3));
+    EXPECT_EQ(device.Written(), "L2\r");
+}
+
+}  // namespace

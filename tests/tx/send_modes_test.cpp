@@ -1,0 +1,218 @@
+// The send modes with a pseudo-terminal as device and the clock stepped by the test:
+// what each mode does with a macro button, a file line, "Отправить из файла", the period
+// timer and a completed packet; periodic sending, midnight and the period field; the
+// after-answer step; automatic sends that wait for the packet on its way.
+#include "tx/send_mode_fixture.h"
+
+namespace {
+
+struct ModeRow {
+    const char* name;
+    QRadioButton* TForm1::*button;
+    bool sendStartEnabled;
+    bool cyclicEnabled;
+    bool periodic;
+    Commands sent;  // by the macro, the line click, SendStart, a period, a packet
+    QString commandLine;
+};
+
+void PrintTo(const ModeRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SendModeColumns : public SendModeFixture, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(SendModeColumns, EachModeDoesWhatItsColumnSays) {
+    const ModeRow& row = GetParam();
+    Connect();
+    form.macros.List(1).SetCommand(1, "MAC");
+    form.ReadListCmd(1);
+    QRadioButton* button = form.*row.button;
+    // Another button first, so selecting this one runs its handler.
+    (button == form.RBSel ? form.RBManual : form.RBSel)->setChecked(true);
+    button->setChecked(true);
+    // The first periodic tick would send at once; here the period starts now.
+    form.state.lastPeriodSend = program.env.clock.time().msecsSinceStartOfDay();
+    EXPECT_EQ(form.SendStart->isEnabled(), row.sendStartEnabled);
+    EXPECT_EQ(form.CiklSend->isEnabled(), row.cyclicEnabled);
+    EXPECT_EQ(form.TimerPeriod->isActive(), row.periodic);
+
+    Command("CMD");
+    QTest::mouseClick(form.macroButtons[1], Qt::LeftButton);
+    Received();
+    LoadFile("L1\nL2\n");
+    QTest::mouseClick(form.OldCmdList->viewport(), Qt::LeftButton, {},
+                      form.OldCmdList->visualItemRect(form.OldCmdList->item(1)).center());
+    Received();
+    EXPECT_EQ(form.state.playbackIndex, 0);  // a click on a line is no playback
+    EXPECT_EQ(form.MainStrCmd->text(), row.commandLine);
+    EXPECT_TRUE(form.OldCmdList->isEnabled());
+    EXPECT_EQ(form.focusWidget(), form.MainStrCmd);
+
+    form.TimerPeriod->stop();
+    QTest::mouseClick(form.SendStart, Qt::LeftButton);
+    Received();
+    EXPECT_EQ(form.TimerPeriod->isActive(), row.periodic);
+    if (form.TimerPeriod->isActive()) {
+        PeriodTick(1001);
+    }
+    Answer("ok");
+    EXPECT_EQ(Received(), row.sent);
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+const ModeRow kModeRows[] = {
+    {"Manual", &TForm1::RBManual, true, false, false, {"L1"}, "L2"},
+    {"OnSelection", &TForm1::RBSel, false, false, false, {"MAC", "L2"}, "CMD"},
+    {"AfterAnswer", &TForm1::RBAfterAns, true, true, false, {"L1", "L2"}, "L2"},
+    {"Periodic", &TForm1::RBPeriod, true, true, true, {"L1"}, "L2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, SendModeColumns, ::testing::ValuesIn(kModeRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SendModes : public SendModeFixture {
+  protected:
+    void SetUp() override { Connect(); }
+};
+
+TEST_F(SendModes, PeriodicSendsTheCommandLineOncePerPeriodUntilAnotherModeIsSelected) {
+    Command("P");
+    form.RBPeriod->setChecked(true);
+    EXPECT_TRUE(form.TimerPeriod->isActive());
+    PeriodTick(1);  // the first tick sends at once
+    EXPECT_EQ(Received(), (Commands{"P"}));
+    PeriodTick(1000);  // not more than the period yet
+    EXPECT_EQ(Received(), (Commands{"P"}));
+    PeriodTick(1);
+    EXPECT_EQ(Received(), (Commands{"P", "P"}));
+
+    form.RBManual->setChecked(true);
+    form.state.doneMessagePending = false;
+    PeriodTick(5000);
+    EXPECT_EQ(Received(), (Commands{"P", "P"}));
+    // The timer goes on ticking, and its ticks only set the flag.
+    EXPECT_TRUE(form.TimerPeriod->isActive());
+    EXPECT_TRUE(form.state.doneMessagePending);
+
+    form.RBPeriod->setChecked(true);
+    PeriodTick(0);
+    EXPECT_EQ(Received(), (Commands{"P", "P", "P"}));
+}
+
+TEST_F(SendModes, PeriodicSendingGoesOnAcrossMidnightAtMostOnePeriodLate) {
+    program.env.clock = QDateTime(QDate(2026, 12, 30), QTime(23, 59, 59, 0));
+    Command("P");
+    form.RBPeriod->setChecked(true);
+    PeriodTick(0);
+    PeriodTick(900);
+    EXPECT_EQ(Received().size(), 1u);
+    PeriodTick(200);  // 00:00:00.100: the last send is taken to be now
+    EXPECT_EQ(form.state.lastPeriodSend, 100);
+    PeriodTick(1000);
+    EXPECT_EQ(Received().size(), 1u);
+    PeriodTick(1);  // 00:00:01.101, 1100 ms after the send was due
+    EXPECT_EQ(Received().size(), 2u);
+    EXPECT_EQ(form.state.lastPeriodSend, 1101);
+}
+
+TEST_F(SendModes, PeriodThatIsNoNumberStopsSendingUntilItIsOneAgain) {
+    Command("P");
+    form.RBPeriod->setChecked(true);
+    PeriodTick(0);
+    form.PeriodTX->setText(QStringLiteral("1O0"));  // as a paste can leave it
+    PeriodTick(5000);
+    form.PeriodTX->clear();
+    PeriodTick(5000);
+    EXPECT_EQ(Received().size(), 1u);
+    EXPECT_TRUE(Messages().isEmpty());
+    form.PeriodTX->setText(QStringLiteral("100"));
+    PeriodTick(0);
+    EXPECT_EQ(Received().size(), 2u);
+}
+
+TEST_F(SendModes, PeriodFieldTakesOnlyDigitsAndBackspaceFromTheKeyboard) {
+    struct Row {
+        const char* typed;
+        bool backspace;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"250", false, "250"},
+        {"1a2 -3.+4", false, "1234"},
+        {"99", true, "9"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        form.PeriodTX->clear();
+        QTest::keyClicks(form.PeriodTX, QString::fromLatin1(row.typed));
+        if (row.backspace) {
+            QTest::keyClick(form.PeriodTX, Qt::Key_Backspace);
+        }
+        EXPECT_EQ(form.PeriodTX->text(), QString::fromLatin1(row.text));
+    }
+}
+
+TEST_F(SendModes, AfterAnswerWithoutAFileEveryPacketSendsTheCommandLine) {
+    Command("Q");
+    form.RBAfterAns->setChecked(true);
+    Answer("ok");
+    Answer("ok");
+    EXPECT_EQ(Received(), (Commands{"Q", "Q"}));
+    Command("");
+    Answer("ok");
+    EXPECT_EQ(Received(), (Commands{"Q", "Q"}));
+    EXPECT_TRUE(program.env.modalWindows.isEmpty());
+}
+
+TEST_F(SendModes, APeriodicSendThatComesDueWhileAPacketGoesOutWaitsForIt) {
+    Command("P");
+    form.RBPeriod->setChecked(true);
+    device.StopReading();
+    form.TimerPeriodTimer();
+    ASSERT_TRUE(OnItsWay());
+    const int32_t sendsBefore = form.state.sendCount;
+    program.env.Advance(1001);
+    form.TimerPeriodTimer();
+    program.env.Advance(5000);
+    form.TimerPeriodTimer();
+    // Nothing piles up behind the packet going out.
+    EXPECT_EQ(form.tx->waiting.Size(), 0u);
+    EXPECT_EQ(form.state.sendCount, sendsBefore);
+
+    device.ResumeReading();
+    // The timer looks every millisecond while the due send waits for the line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.sendCount == sendsBefore + 1; }, 5000));
+    EXPECT_EQ(Received(), (Commands{"P", "P"}));
+    // The period counts from the send that happened.
+    const int32_t sentAt = program.env.clock.time().msecsSinceStartOfDay();
+    EXPECT_EQ(form.state.lastPeriodSend, sentAt);
+    PeriodTick(1000);
+    EXPECT_EQ(Received().size(), 2u);
+    PeriodTick(1);
+    EXPECT_EQ(Received().size(), 3u);
+}
+
+TEST_F(SendModes, AnAnswerWhileAPacketGoesOutSendsOnceTheLineIsFree) {
+    Command("Q");
+    form.RBAfterAns->setChecked(true);
+    device.StopReading();
+    form.ButtonSendClick();
+    ASSERT_TRUE(OnItsWay());
+    for (const char* answer : {"one", "two"}) {
+        Send(answer);
+        Tick();
+        Tick();
+    }
+    EXPECT_EQ(Shown().size(), 3);  // the sent entry and both answers
+    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(form.tx->waiting.Size(), 0u);
+
+    device.ResumeReading();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.sendCount == 2; }, 5000));
+    EXPECT_EQ(Received(), (Commands{"Q", "Q"}));
+    QTest::qWait(50);
+    EXPECT_EQ(form.state.sendCount, 2);  // one step for the answers, not one each
+}
+
+}  // namespace
