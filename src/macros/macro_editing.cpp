@@ -9,6 +9,7 @@
 #include "macros/edit_help_dialog.h"
 #include "macros/macro_edit_rules.h"
 #include "macros/macro_panel_rules.h"
+#include "platform/colours.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
 #include "platform/static_text.h"
@@ -16,11 +17,6 @@
 #include "platform/widget_helpers.h"
 
 namespace {
-
-// The edit field of the macro open in the macro editor.
-QColor EditedMacroColour() {
-    return {0, 255, 0};  // lime
-}
 
 // The controls that editor mode and normal mode show in each other's place.
 void ShowEditorControls(TForm1& form, bool editor) {

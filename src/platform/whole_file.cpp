@@ -1,7 +1,8 @@
 // What each operation asks of the kernel:
 //   PathExists    stat (follows links)
-//   ReadFileStart stat, then open(O_RDONLY | O_NONBLOCK | O_NOCTTY) of a regular file
-//                 only, fstat again (the name may have changed meanwhile), read
+//   OpenRegularFile stat, then open(O_RDONLY | O_NONBLOCK | O_NOCTTY) of a regular
+//                 file only, fstat again (the name may have changed meanwhile)
+//   ReadFileStart OpenRegularFile, read
 //   ReplaceFile   lstat/readlink down the chain of links, stat of the final name,
 //                 open(O_CREAT | O_EXCL) of a temporary file in the final name's
 //                 folder, fchmod, write, fsync, close, rename over the final name
@@ -100,7 +101,7 @@ bool PathExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes) {
+FileError OpenRegularFile(const std::string& path, UniqueFd& file) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return SystemFailure(errno, FileAction::Read, path);
@@ -110,15 +111,26 @@ FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes
     }
     // Without blocking, so that whatever took the name since the stat cannot hang the
     // open; fstat then tells what was really opened.
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    file.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.IsOpen()) {
         return SystemFailure(errno, FileAction::Read, path);
     }
     if (::fstat(file.Get(), &info) != 0) {
-        return SystemFailure(errno, FileAction::Read, path);
+        const int error = errno;
+        file.Reset();
+        return SystemFailure(error, FileAction::Read, path);
     }
     if (!S_ISREG(info.st_mode)) {
+        file.Reset();
         return NotRegular(FileAction::Read, path, KindOfMode(info.st_mode));
+    }
+    return {};
+}
+
+FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes) {
+    UniqueFd file;
+    if (FileError opened = OpenRegularFile(path, file); opened.Failed()) {
+        return opened;
     }
     bytes.assign(size, '\0');
     size_t done = 0;

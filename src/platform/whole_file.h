@@ -10,10 +10,16 @@
 #include <string_view>
 
 #include "platform/file_error.h"
+#include "platform/unique_fd.h"
 
 // Whether something stands under the path (a file, or anything else in the way). A
 // link to nothing counts as nothing: its file is missing.
 bool PathExists(const std::string& path);
+
+// Opens a regular file for reading, without blocking; anything else under the name is
+// refused without being opened for reading (checked again after the open, since the
+// name may have changed meanwhile).
+FileError OpenRegularFile(const std::string& path, UniqueFd& file);
 
 // Reads the first `size` bytes of a regular file. A shorter file fails as too short.
 FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes);

@@ -1,16 +1,13 @@
-// What reading a command file asks of the kernel: stat, open(O_RDONLY | O_NONBLOCK |
-// O_NOCTTY) of a regular file only, fstat again (the name may have changed meanwhile),
+// What reading a command file asks of the kernel: OpenRegularFile (whole_file.h), then
 // read in chunks until the file ends or its last wanted line is read.
 #include "tx/command_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 
-#include "platform/unique_fd.h"
+#include "platform/whole_file.h"
 
 bool CommandFileReader::Feed(std::string_view bytes) {
     for (const char c : bytes) {
@@ -59,22 +56,9 @@ CommandFile CommandFileFromBytes(std::string_view bytes) {
 
 FileError ReadCommandFile(const std::string& path, CommandFile& file) {
     file = CommandFile{};
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return SystemFailure(errno, FileAction::Read, path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return NotRegular(FileAction::Read, path, KindOfMode(info.st_mode));
-    }
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.IsOpen()) {
-        return SystemFailure(errno, FileAction::Read, path);
-    }
-    if (::fstat(fd.Get(), &info) != 0) {
-        return SystemFailure(errno, FileAction::Read, path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return NotRegular(FileAction::Read, path, KindOfMode(info.st_mode));
+    UniqueFd fd;
+    if (FileError opened = OpenRegularFile(path, fd); opened.Failed()) {
+        return opened;
     }
     CommandFileReader reader;
     std::array<char, 65536> chunk{};

@@ -13,7 +13,7 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/unique_fd.h"
-#include "serial/unprivileged_user.h"
+#include "support/unprivileged_user.h"
 #include "tx/history_file.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/system_error.h"
+#include "support/unprivileged_user.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -154,14 +155,17 @@ TEST_F(MacroTransfer, SaveIntoADirectoryFailsAndLeavesItAsItWas) {
 }
 
 TEST_F(MacroTransfer, SaveInAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
     WriteFileBytes(kMacroFileName, "old library");
     const std::string folder = program.folder.Path().toStdString();
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     Show(1);
-    const bool saved = form.SaveAllLists();
+    bool saved = true;
+    {
+        // Where the tests run as root, whom a read-only folder does not stop.
+        const UnprivilegedUser nobody;
+        ASSERT_TRUE(nobody.Problem().empty()) << nobody.Problem();
+        saved = form.SaveAllLists();
+    }
     chmod(folder.c_str(), 0755);
 
     EXPECT_FALSE(saved);

@@ -18,7 +18,7 @@
 #include <fstream>
 
 #include "platform/widget_helpers.h"
-#include "serial/unprivileged_user.h"
+#include "support/unprivileged_user.h"
 #include "support/device_fixture.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // stands under the name, nothing hangs and nothing that was not loaded is overwritten.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "platform/unique_fd.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged_user.h"
 #include "support/window_fixture.h"
 #include "tx/history.h"
 #include "tx/history_file.h"
@@ -125,29 +125,6 @@ struct Snapshot {
     }
 };
 
-// Permission checks of the file system as nobody's, also where the tests run as root
-// (whom a mode of 000 does not stop): the file-system user changes for this thread only
-// and is given back afterwards.
-class ActingAsNobody {
-  public:
-    ActingAsNobody() {
-        if (::geteuid() == 0) {
-            ::setfsuid(65534);
-            switched = ::setfsuid(65534) == 65534;
-        }
-    }
-    ~ActingAsNobody() {
-        if (switched) {
-            ::setfsuid(0);
-        }
-    }
-    ActingAsNobody(const ActingAsNobody&) = delete;
-    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
-
-  private:
-    bool switched = false;
-};
-
 const History kStored = Recorded({"stored", "commands"});
 
 // Something under the name "OldCmd" at start-up.
@@ -191,7 +168,7 @@ TEST_P(HistoryFileKinds, FailedLoadIsReportedAndTheFileIsNeverWritten) {
     if (kind.asNobody) {
         // Nobody may enter the folder, as its owner can; only the file refuses.
         ASSERT_EQ(::chmod(folder.Path().toLocal8Bit().constData(), 0755), 0);
-        ActingAsNobody nobody;
+        const UnprivilegedUser nobody;
         if (UniqueFd(::open(path.c_str(), O_RDONLY)).IsOpen()) {
             GTEST_SKIP() << "this user cannot be kept from reading a file of mode 000";
         }
