@@ -61,7 +61,7 @@ void TForm1::ReadListCmd(int list) {
     for (int k = 1; k <= kMacroCount; ++k) {
         const MacroFace face = FaceOf(shown, k, display);
         const QString caption = FromCp1251(face.caption);
-        const QString tooltip = FromCp1251(face.tooltip);
+        const QString tooltip = LiteralToolTip(FromCp1251(face.tooltip));
         QPushButton* button = macroButtons[k];
         EditField* edit = macroEdits[k];
         SetBoldness(button, face.bold);

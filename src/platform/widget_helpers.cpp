@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTextDocument>
 #include <QWidget>
 
 void SetTag(QWidget* widget, int tag) {
@@ -71,4 +72,12 @@ void SelectItem(QComboBox* combo, int index) {
     if (combo->lineEdit() != nullptr) {
         combo->lineEdit()->clear();
     }
+}
+
+QString LiteralToolTip(const QString& text) {
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }

@@ -24,6 +24,10 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 QColor ButtonFaceColour();
 QColor WindowColour();
 
+// A tooltip that shows the text exactly as it stands: Qt would take a text that looks
+// like markup (a command line "<b>AT</b>") as rich text.
+QString LiteralToolTip(const QString& text);
+
 // The index of the item the combo box shows, or -1 when its text was typed and matches
 // no item (as an editable combo box of the classic toolkit reports it).
 int SelectedItem(const QComboBox* combo);

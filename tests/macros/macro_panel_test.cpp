@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
@@ -66,11 +67,24 @@ class MacroPanel : public ::testing::Test {
     TForm1& form = program.form;
 };
 
+// The text a tooltip shows: Qt renders one that looks like markup as rich text.
+QString ShownToolTip(const QWidget* widget) {
+    const QString tip = widget->toolTip();
+    if (!Qt::mightBeRichText(tip)) {
+        return tip;
+    }
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
 TEST_F(MacroPanel, ShowsNamesOrCommandLinesWithTheOtherTextAsTooltip) {
     List(2).SetName(5, "Factory");
     List(2).SetCommand(5, "AT&F");
     List(2).SetName(41, "\xC8\xEC\xFF");  // "Имя" in Windows-1251
     List(2).SetCommand(41, "AT+X<1>");
+    List(2).SetName(42, "Bold?");
+    List(2).SetCommand(42, "<b>AT</b>");
     const struct {
         const char* name;
         QRadioButton* TForm1::*mode;
@@ -83,6 +97,7 @@ TEST_F(MacroPanel, ShowsNamesOrCommandLinesWithTheOtherTextAsTooltip) {
         {"command-line mode, wide cell", &TForm1::RbData, 41, "AT+X<1>", QStringLiteral("Имя"),
          false},
         {"name mode, Cyrillic", &TForm1::RBName, 41, QStringLiteral("Имя"), "AT+X<1>", true},
+        {"name mode, markup-like command line", &TForm1::RBName, 42, "Bold?", "<b>AT</b>", true},
     };
     // Each row selects the other mode, and selecting it shows the current list again.
     form.state.currentList = 2;
@@ -93,8 +108,8 @@ TEST_F(MacroPanel, ShowsNamesOrCommandLinesWithTheOtherTextAsTooltip) {
         EXPECT_EQ(ShownText(button), row.caption) << row.name;
         EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << row.name;
         EXPECT_EQ(edit->text(), row.caption) << row.name;
-        EXPECT_EQ(button->toolTip(), row.tooltip) << row.name;
-        EXPECT_EQ(edit->toolTip(), row.tooltip) << row.name;
+        EXPECT_EQ(ShownToolTip(button), row.tooltip) << row.name;
+        EXPECT_EQ(ShownToolTip(edit), row.tooltip) << row.name;
         EXPECT_EQ(button->font().bold(), row.bold) << row.name;
         EXPECT_EQ(edit->font().bold(), row.bold) << row.name;
         // An empty macro shows nothing in either mode.
