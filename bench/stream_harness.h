@@ -7,16 +7,20 @@
 #include <string>
 
 #include "app/app_windows.h"
+#include "platform/environment.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
 
 // Records message boxes like the test environment, so nothing modal can stall a run,
-// but keeps the real clock: packet boundaries depend on real time here.
+// but keeps the program's real clock: packet boundaries depend on real time here.
 class BenchEnvironment : public RecordingEnvironment {
   public:
-    QDateTime Now() override { return QDateTime::currentDateTime(); }
-    qint64 EpochMs() override { return QDateTime::currentMSecsSinceEpoch(); }
+    QDateTime Now() override { return system.Now(); }
+    qint64 EpochMs() override { return system.EpochMs(); }
+
+  private:
+    SystemEnvironment system;
 };
 
 // A pseudo-terminal behind a link, written to as fast as the program takes the bytes:

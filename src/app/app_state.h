@@ -3,7 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include <optional>
+
+#include "serial/latency.h"
+#include "serial/line_options.h"
 #include "serial/line_settings.h"
+#include "serial/port_identity.h"
 #include "serial/serial_port.h"
 
 constexpr int kRxBufferSize = 2048;
@@ -21,6 +26,13 @@ struct AppState {
     // The port is open exactly when its handle holds a device: one source of truth.
     bool PortOpen() const { return portHandle.IsOpen(); }
     LineSettings lineSettings;
+    // The choices of the port bar's context menu: parity and flow control for the next
+    // open, DTR and RTS at once.
+    LineOptions lineOptions;
+    // The adapter of the last successful open: a reopen looks for it under any number.
+    std::optional<PortIdentity> openedIdentity;
+    // Set while the open port's latency timer splits packets.
+    std::optional<LatencyNote> latencyNote;
     int connectRequested = 0;  // the tag of BTConnect
     bool startupScan = false;
     ComStat comStat;
@@ -47,6 +59,11 @@ struct AppState {
 
     // Display and files
     int32_t logFontSize = 8;
+    // The colours of the log and command fields as the settings file stores them
+    // (0x00BBGGRR, or 0xFF00000n for system colour n): the button face and the window
+    // text at start, then a preset or the settings file.
+    uint32_t fieldBackColour = 0xFF00000F;
+    uint32_t fieldTextColour = 0xFF000008;
     int32_t currentList = 1;
     bool editorMode = false;  // the tag of EditAllCmd
     // The user changed the macro library since it was loaded or last saved; the names

@@ -4,10 +4,12 @@
 #include <QFontDatabase>
 #include <QIcon>
 
+#include "app/accessible_names.h"
 #include "app/fixed_dialog.h"
 #include "app/termination.h"
 #include "app/version.h"
 #include "platform/widget_helpers.h"
+#include "plot/plot_settings.h"
 
 AppWindows::AppWindows(const std::string& portListRoot)
     : Form1(portListRoot), FormEditHelpCmd(Form1), Save(Form1), FormEditCmd(Form1) {
@@ -16,6 +18,10 @@ AppWindows::AppWindows(const std::string& portListRoot)
     Form1.Info = &Info;
     Form1.FormEditCmd = &FormEditCmd;
     Form1.OpenPortError = &OpenPortError;
+    SetAccessibleNames(OpenPortError);
+    // The plot's own settings wait beside the record; the main window read them first.
+    Plot.ApplySettings(PlotSettingsFromPairs(Form1.settingsExtra.Values()));
+    Form1.Plot = &Plot;
 }
 
 void SetUpApplication() {

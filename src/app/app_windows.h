@@ -7,6 +7,7 @@
 #include "macros/edit_cmd_dialog.h"
 #include "macros/edit_help_dialog.h"
 #include "macros/save_window.h"
+#include "plot/plot_window.h"
 
 struct AppWindows {
     explicit AppWindows(const std::string& portListRoot = kSystemPortListRoot);
@@ -17,6 +18,8 @@ struct AppWindows {
     TInfo Info;
     TFormEditCmd FormEditCmd;
     TOpenPortError OpenPortError;
+    // Not one of the six windows of the design: the plot, created after them.
+    TPlot Plot;
 };
 
 // The application-wide settings every window relies on: name and design font; and a

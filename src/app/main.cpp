@@ -1,12 +1,62 @@
-// Program entry: the windows in their order, then the event loop until the main window
-// closes.
+// Program entry: the command line, the working folder, the windows in their order, then
+// the event loop until the main window closes.
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
 
 #include "app/app_windows.h"
+#include "app/command_line.h"
 #include "app/termination.h"
+#include "app/work_folder.h"
+
+namespace {
+
+// The arguments as text, read before the window toolkit starts: --help and --version
+// need no display, and a mistyped option should not wait for one.
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+// The folder the options ask for; false (reported) when it cannot be entered.
+bool EnterChosenFolder(const StartOptions& options) {
+    QString error;
+    if (options.desktop) {
+        const QString folder =
+            DesktopWorkFolder(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"));
+        error = EnterWorkFolder(folder, true);
+    } else if (!options.workDir.isEmpty()) {
+        error = EnterWorkFolder(options.workDir, false);
+    }
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "quillon: %s\n", error.toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+    switch (commandLine.action) {
+        case CommandLineAction::ShowHelp:
+        case CommandLineAction::ShowVersion:
+            std::fputs(commandLine.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLineAction::Fail:
+            std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
+            return commandLine.exitCode;
+        case CommandLineAction::Run:
+            break;
+    }
+    if (!EnterChosenFolder(commandLine.options)) {
+        return 1;
+    }
+
     QApplication application(argc, argv);
     SetUpApplication();
     AppWindows windows;
@@ -19,5 +69,6 @@ int main(int argc, char** argv) {
     }
     CloseOnTerminationSignals(form);
     form.show();
+    ApplyPortOptions(form, commandLine.options);
     return QApplication::exec();
 }

@@ -7,11 +7,13 @@
 #include <QTimer>
 
 #include "app/about_window.h"
+#include "app/accessible_names.h"
 #include "platform/environment.h"
 
 TForm1::TForm1(std::string portListRoot, QWidget* parent)
     : QWidget(parent), portListRoot(std::move(portListRoot)) {
     CreateControls();
+    SetAccessibleNames(*this);
     ConnectHandlers();
     FormCreate();
 }
@@ -26,7 +28,10 @@ void TForm1::ConnectHandlers() {
     connect(CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
     ConnectReceiveHandlers();
     ConnectSendHandlers();
+    ConnectPlot();
     ConnectMacroHandlers();
+    ConnectShellHandlers();
+    ConnectPortBarMenu();
 }
 
 DataMode TForm1::DataModeNow() const {

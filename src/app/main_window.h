@@ -5,16 +5,24 @@
 // way.
 #include <QWidget>
 #include <array>
+#include <map>
 #include <string>
 
 #include "app/app_state.h"
+#include "app/appearance.h"
+#include "app/cfg_extra.h"
+#include "app/layout.h"
+#include "app/settings_record.h"
+#include "help/hover_help.h"
 #include "macros/macro_store.h"
 #include "platform/data_mode.h"
 #include "platform/log_direction.h"
 #include "platform/startup_load.h"
+#include "rx/log_stream_view.h"
 
 class QCheckBox;
 class QComboBox;
+class QPoint;
 class QFrame;
 class QKeyEvent;
 class QListWidget;
@@ -30,6 +38,7 @@ class TFormEditCmd;
 class TFormEditHelpCmd;
 class TInfo;
 class TOpenPortError;
+class TPlot;
 class TSave;
 
 constexpr int kMacroCount = 48;
@@ -50,6 +59,7 @@ class TForm1 : public QWidget {
     TInfo* Info = nullptr;
     TFormEditCmd* FormEditCmd = nullptr;
     TOpenPortError* OpenPortError = nullptr;
+    TPlot* Plot = nullptr;  // the plot of received numbers, created after the others
 
     AppState state;
 
@@ -74,7 +84,7 @@ class TForm1 : public QWidget {
     QPushButton* BtInfo;
 
     // ----- Log view
-    QPlainTextEdit* MainWindow;
+    LogStreamView* MainWindow;
     QPlainTextEdit* SecondWindow;
 
     // ----- Mode bar
@@ -143,6 +153,10 @@ class TForm1 : public QWidget {
     // Where the port list is read from: the tty class, which also decides which devices
     // may be opened as ports.
     std::string portListRoot;
+    // Where the device nodes and udev's stable names of adapters are.
+    std::string portDevRoot = "/dev";
+    std::string portByIdRoot = "/dev/serial/by-id";
+    PortTree PortTreeNow() const;
     void ScanPorts();
     void BTRescanClick();
     // Opens the port chosen in the port bar with its line settings: Ok, or why not.
@@ -156,6 +170,25 @@ class TForm1 : public QWidget {
     bool PortProbe();
     void BTConnectClick();
     void CheckConnectTimer();
+    // The check's steps after its probe, ok being the probe's result: the colours, the
+    // close of a dead port and, with AutoConnect ticked, the reopen.
+    void LinkCheckSteps(bool ok);
+    // The port's descriptor has hung up: the packet being collected is completed, then
+    // the check's steps run at once, as its next tick would run them.
+    void PortHungUp();
+    // Before a reopen: puts into ComPort the port that is now the adapter last opened
+    // (under a new number after a replug); false while that adapter is away.
+    bool ChooseReopenPort();
+    // After an open: asks the driver for low latency when the adapter's timer would split
+    // packets at TimeRX, and notes it for the tooltip when that does not help.
+    void LowerLatency(const std::string& ttyName);
+    // The port bar's context menu (right click on ComPort or BTConnect): parity and
+    // flow control, applied at the next open, and DTR and RTS, at once while open.
+    void ConnectPortBarMenu();
+    void ShowPortBarMenu(QWidget* source, const QPoint& position);
+    void SetLineOptions(const LineOptions& options);
+    // ComPort's tooltip: the full path, what the port is, the line choices.
+    void ShowPortToolTip();
 
     // ----- About window (src/app)
     void BtInfoClick();
@@ -178,6 +211,9 @@ class TForm1 : public QWidget {
     void ShowSendCount();
     void ShowReadCount();
     void ShowReadGaps();
+    // Shows the captions that reads changed since they were last shown; the log view's
+    // batch draw calls it, so they change at most once a batch.
+    void ShowPendingStatistics();
     void CloseLogFile();
 
     // The receive tick of RxTimer: reads what waits into rxBuffer and completes packets.
@@ -367,15 +403,75 @@ class TForm1 : public QWidget {
     void RunMacroEditor(int macro);
     void StoreHelpFromPanel(int macro);
 
+    // ----- Layout, appearance and settings (src/app)
+    // The places of the controls before any resize, taken once by the start-up.
+    InitialLayout initialLayout;
+    void CaptureInitialLayout();
+    // The controls the layout places, found by name once.
+    std::map<std::string, QWidget*> layoutControls;
+    // Lays the window out for its size as it is now.
+    void FormCanResize();
+    // "Colors": the next of the six colour presets onto the log and command fields.
+    void BTPalitraClick();
+    // A reported click of the font-size spinner.
+    void SriftClick(bool up);
+    // The colours of the log and command fields (MainStrCmd, FastOldCmd, AddStrCmd,
+    // OldCmdList, LBTail, MainWindow), kept as their stored values in AppState.
+    void ApplyFieldColours(ColourValue background, ColourValue text);
+    // The font size of both log views := logFontSize.
+    void ApplyLogFontSize();
+    // The settings record, all zero until the start-up reads it.
+    SettingsRecord settingsRecord;
+    // Whether "Cfg" may be written at close: only once its load has run and succeeded.
+    StartupLoad settingsLoad;
+    // "CfgExtra" as read at start-up: written back with the full port name at close.
+    CfgExtra settingsExtra;
+    // Reads "Cfg" and applies it, or creates it; a file error is reported and returns
+    // false.
+    bool LoadSettings();
+    void CheckFontSize();
+    // The shut-down's settings step: the record filled from the controls and written,
+    // with the full port name beside it. False when a write failed (reported).
+    bool SaveSettings();
+
+    // ----- Plot (src/plot)
+    // Shows the plot window (the log view's context menu "Показать график", Ctrl+G).
+    void ShowPlot();
+    // Every completed received packet, as its bytes, for the plot.
+    void FeedPlot(std::string_view packet, DataMode mode);
+
     // ----- Help and housekeeping (src/help)
-    // The 10 ms housekeeping tick: the history list's width, the log size limit, the clock.
+    // The 10 ms housekeeping tick: the history list's width, the log size limit, the
+    // clock, the cyclic restart and the dwell detection. It rests while none of them has
+    // anything to do (housekeeping.cpp).
     void CustomFunctionsTimer();
+    // A duty may have something to do: the tick runs every 10 ms again. The log view
+    // calls it for every entry appended, so its size limit is looked at.
+    void WakeHousekeeping();
     // The second the clock shows, in seconds since the epoch.
     qint64 clockSecond = -1;
+    // The twelve help lines emptied; a help topic (or the general text) shown in them.
+    void ClearHelp();
+    void ShowHelpTopic(HelpTopic topic);
+    void OutHelpHelp();
+    // The mouse-move handlers: over the control of a dwell slot (1..13), and over a
+    // control or panel that only clears the help (hover_handlers.cpp).
+    void HelpControlMouseMove(int slot);
+    void ClearingMouseMove();
+    void ConnectHoverHandlers();
+    // Wakes the resting tick when a duty gets something to do.
+    void ConnectHousekeeping();
+    // Connects the handlers of the layout, the appearance controls, the help and the
+    // housekeeping tick.
+    void ConnectShellHandlers();
+    HoverDwell hover;
+    bool housekeepingResting = false;
 
   protected:
     // The shut-down sequence (src/app/shutdown.cpp).
     void closeEvent(QCloseEvent* event) override;
+    // The layout follows every change of the window's size (layout_handlers.cpp).
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // Builds every control at its design place (main_window_controls.cpp).
@@ -394,9 +490,13 @@ class TForm1 : public QWidget {
     void ConnectReceiveHandlers();  // src/rx
     void ConnectSendHandlers();     // src/tx
     void ConnectMacroHandlers();    // src/macros
+    void ConnectPlot();             // src/plot
     // The start-up sequence (startup.cpp).
     void FormCreate();
     // Set once a close has failed on a file error: a later close still reports what
     // fails, but goes ahead, so the program can always be ended.
     bool closeFailedBefore = false;
+    // The close steps that succeeded once are not repeated by a later close.
+    bool historySavedAtClose = false;
+    bool settingsSavedAtClose = false;
 };

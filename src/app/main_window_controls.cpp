@@ -21,6 +21,7 @@
 #include "platform/static_text.h"
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
+#include "rx/log_stream_view.h"
 #include "tx/checksum.h"
 
 namespace {
@@ -170,10 +171,12 @@ void TForm1::CreatePortBar() {
 }
 
 void TForm1::CreateLogView() {
-    MainWindow = MakeMemo(this, "MainWindow");
-    MainWindow->setReadOnly(true);
+    // The main view is read-only and made for a stream of entries; the frozen copy is
+    // an editable text editor.
+    MainWindow = Make<LogStreamView>(this, "MainWindow", 4, 28, 937, 373);
+    MainWindow->setFont(LogViewFont());
     MainWindow->setFrameStyle(QFrame::Box | QFrame::Plain);
-    MainWindow->setPlainText(QStringLiteral("MainWindow"));
+    MainWindow->Append("MainWindow");
     SecondWindow = MakeMemo(this, "SecondWindow");
     SetBackground(SecondWindow, QApplication::palette().color(QPalette::ToolTipBase));
     SecondWindow->hide();

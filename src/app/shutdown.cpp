@@ -29,14 +29,27 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The history is written back only if its file still exists. A file error keeps the
-    // window open the first time, so nothing is lost unseen; the user who closes again
-    // has been told, and the program ends (the steps that worked are simply redone).
-    if (!SaveHistory() && !closeFailedBefore) {
+    // The history (only if its file still exists), the log file, the settings. A file
+    // error is reported and keeps the window open the first time, the later steps not
+    // run, so nothing is lost unseen. A later close does not redo what succeeded,
+    // reports what fails again and ends the program, so the user can always quit.
+    bool failed = false;
+    if (!historySavedAtClose) {
+        historySavedAtClose = SaveHistory();
+        failed = !historySavedAtClose;
+    }
+    if (!failed || closeFailedBefore) {
+        CloseLogFile();
+        if (!settingsSavedAtClose) {
+            settingsSavedAtClose = SaveSettings();
+            failed = failed || !settingsSavedAtClose;
+        }
+    }
+    state.cancelClose = false;
+    if (failed && !closeFailedBefore) {
         closeFailedBefore = true;
         event->ignore();
         return;
     }
-    CloseLogFile();
     event->accept();
 }

@@ -41,6 +41,10 @@ void TForm1::FormCreate() {
     state.sendBusy = false;
     state.rxBusy = false;
 
+    // The places the layout starts from, before any resize: the help lines and the macro
+    // grid are still at their design places too, so they are taken with the rest.
+    CaptureInitialLayout();
+
     // Control arrays: the tag of each control is its index.
     for (int i = 1; i <= kMacroCount; ++i) {
         SetTag(macroButtons[i], i);
@@ -72,4 +76,12 @@ void TForm1::FormCreate() {
     state.startupScan = true;
     ScanPorts();
     state.startupScan = false;
+
+    OutHelpHelp();
+
+    // The settings; a file error ends the start-up here, before the font-size check.
+    if (!LoadSettings()) {
+        return;
+    }
+    CheckFontSize();
 }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
+#include <functional>
+#include <limits>
 
 class QDialog;
 class QWidget;
@@ -27,6 +29,8 @@ class Environment {
     virtual void ShowModal(QDialog& window) = 0;
     // The file-open dialog; returns the chosen path, or an empty text when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
+    // The file-save dialog; returns the chosen path, or an empty text when cancelled.
+    virtual QString SaveFileName(QWidget* parent, const QString& filter) = 0;
     // The mouse pointer in screen coordinates.
     virtual QPoint PointerPos() = 0;
 };
@@ -36,6 +40,25 @@ Environment& Env();
 // Installs an environment (not owned); nullptr restores the system one.
 void SetEnvironment(Environment* environment);
 
+// Local time for an instant from its offset to UTC, which is looked up (and with it the
+// time zone read) only for an instant in another minute than the last lookup's: zone
+// changes and daylight-saving transitions fall on whole minutes, so each is seen from its
+// first millisecond, and a change of the system's zone within a minute.
+class LocalTimeCache {
+  public:
+    // offsetAt gives the offset in seconds east of UTC at an instant in milliseconds
+    // since the epoch; by default the system's.
+    explicit LocalTimeCache(std::function<int(qint64)> offsetAt = SystemUtcOffsetAt);
+    QDateTime At(qint64 epochMs);
+
+    static int SystemUtcOffsetAt(qint64 epochMs);
+
+  private:
+    std::function<int(qint64)> offsetAt;
+    qint64 minute = std::numeric_limits<qint64>::min();  // of the last lookup
+    int offset = 0;
+};
+
 class SystemEnvironment : public Environment {
   public:
     QDateTime Now() override;
@@ -44,5 +67,9 @@ class SystemEnvironment : public Environment {
     void MessageBox(QWidget* parent, const QString& text) override;
     void ShowModal(QDialog& window) override;
     QString OpenFileName(QWidget* parent, const QString& filter) override;
+    QString SaveFileName(QWidget* parent, const QString& filter) override;
     QPoint PointerPos() override;
+
+  private:
+    LocalTimeCache localTime;
 };

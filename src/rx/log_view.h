@@ -1,54 +1,30 @@
 #pragma once
-// The log view over a QPlainTextEdit. Entries are gathered and drawn in batches, since
-// drawing each entry on its own cannot keep up with a fast line; the number of lines
-// the view shows (wrapped continuation lines included) is kept as batches go in rather
-// than recounted. Every question about the contents (lines, text) first puts in what is
-// gathered, so the answer always covers every entry appended; the view itself repaints
-// only when a batch is drawn.
-#include <QFont>
-#include <QString>
+// The log view's operations for the main window's handlers, over the stream view:
+// entries go into its store at once (so the line count and the text always cover every
+// entry appended), and the view repaints only when a batch is drawn.
 #include <QStringList>
 #include <string_view>
 
-class QPlainTextEdit;
-class QTextBlock;
+class LogStreamView;
 
 class LogView {
   public:
-    // Blocks at the end of the view that keep their layouts.
-    static constexpr int kKeptLayouts = 200;
+    explicit LogView(LogStreamView* view) : view(view) {}
 
-    explicit LogView(QPlainTextEdit* view);
-
-    // Adds an entry; it begins on a new line of the view and is drawn with the next batch.
+    // Adds an entry; it begins on a new line of the view and shows with the next batch.
     void Append(std::string_view entry);
-    bool HasPending() const { return pendingEntries; }
-    // Puts the gathered entries into the view, which holds its repaint until Draw.
-    void Flush();
-    // Flushes and lets the view repaint.
+    // Kept for callers that want the entries in before they look: they already are.
+    void Flush() {}
+    // Brings the view's scroll bar and picture up to date.
     void Draw();
     // The lines the view holds as it shows them: every line break and every wrapped
     // continuation line counts.
     int LineCount();
     // The text of every line break's line, in order; empty when nothing was appended.
-    QStringList Lines();
+    QStringList Lines() const;
     // Empties the view.
     void Clear();
 
   private:
-    void UseFastText();
-    bool CountStillValid() const;
-    void DropOldLayouts();
-    void CountFrom(const QTextBlock& first);
-    void Recount();
-
-    QPlainTextEdit* view;
-    QString pending;
-    bool pendingEntries = false;
-    bool hasEntries = false;  // the view holds at least one entry (maybe an empty one)
-    int lines = 0;
-    int layoutsKeptFrom = 0;  // blocks before this one have dropped their layouts
-    // The width and font the line count was made for; a change means a recount.
-    int countedWidth = -1;
-    QFont countedFont;
+    LogStreamView* view;
 };

@@ -74,14 +74,17 @@ bool TForm1::AddLogLine(const std::string& line) {
         return true;
     }
     rx->view.Append(line);
-    if (!rx->batchTimer.isActive()) {
-        rx->batchTimer.start();
+    rx->ScheduleBatch();
+    // The size limit is the housekeeping tick's; it may rest until an entry passes it.
+    if (rx->view.LineCount() > kMaxLogLines) {
+        WakeHousekeeping();
     }
     return WriteLogFileLine(line);
 }
 
 void TForm1::FlushLogView() {
     rx->batchTimer.stop();
+    ShowPendingStatistics();
     rx->view.Draw();
 }
 

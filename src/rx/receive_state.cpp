@@ -5,12 +5,20 @@
 
 #include "platform/edit_field.h"
 #include "platform/text_codec.h"
+#include "serial/hang_up_watch.h"
 
 TForm1::ReceiveState::ReceiveState(TForm1& form)
     : QObject(&form), form(form), view(form.MainWindow) {
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(kBatchMs);
     QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { this->form.FlushLogView(); });
+    hangUpWatch = new HangUpWatch(this, [this] { this->form.PortHungUp(); });
+}
+
+void TForm1::ReceiveState::ScheduleBatch() {
+    if (!batchTimer.isActive()) {
+        batchTimer.start();
+    }
 }
 
 const std::string& TForm1::ReceiveState::FilterBytes() {
@@ -47,8 +55,9 @@ void TForm1::ReceiveState::AfterTick() {
 void TForm1::ReceiveState::WatchPort() {
     delete portWatch;
     portWatch = nullptr;
-    const int fd = form.state.portHandle.Descriptor();
-    if (!form.state.PortOpen() || fd < 0) {
+    const int fd = form.state.PortOpen() ? form.state.portHandle.Descriptor() : -1;
+    hangUpWatch->Watch(fd);
+    if (fd < 0) {
         return;
     }
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);

@@ -1,7 +1,8 @@
 #pragma once
 // What the receive and log side of the main window keeps for itself: the log view and
 // its batches, the log file, the read times of the gap statistics, the pause, and the
-// port watch that lets the receive timer rest while nothing arrives.
+// port watches: one lets the receive timer rest while nothing arrives, the other
+// notices at once when the device hangs up.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "rx/log_view.h"
 #include "rx/receive_rules.h"
 
+class HangUpWatch;
 class QSocketNotifier;
 
 struct TForm1::ReceiveState : public QObject {
@@ -22,6 +24,10 @@ struct TForm1::ReceiveState : public QObject {
 
     explicit ReceiveState(TForm1& form);
 
+    // Draws the gathered entries and the statistics captions reads changed at the next
+    // batch, unless one is due already.
+    void ScheduleBatch();
+
     // The filter as bytes, converted again only when its text changes.
     const std::string& FilterBytes();
 
@@ -30,7 +36,7 @@ struct TForm1::ReceiveState : public QObject {
     // byte waits. A tick that has bytes waiting or buffered keeps it running, so packet
     // completion by the inactivity time stays exact.
     void AfterTick();
-    // Watches the port's current descriptor, if it is open.
+    // Watches the port's current descriptor, if it is open, for bytes and for a hang-up.
     void WatchPort();
     // Ticks every millisecond again.
     void Wake();
@@ -48,6 +54,14 @@ struct TForm1::ReceiveState : public QObject {
     // tries the kept bytes once more but does not report the same failure again.
     bool writeFailureReported = false;
     ReadTimes readTimes;
+    // Statistics captions that reads have changed since they were last shown. A read
+    // only notes them: captions change, and auto-sized labels fit their width, once a
+    // batch, not at every read of a stream.
+    struct PendingCaptions {
+        bool readCount = false;
+        bool readGaps = false;
+        bool byteTotals = false;
+    } pendingCaptions;
     bool logPaused = false;
     bool followOnResume = true;  // the view was at its newest entry when paused
 
@@ -55,5 +69,6 @@ struct TForm1::ReceiveState : public QObject {
     std::string filterBytes;
 
     QSocketNotifier* portWatch = nullptr;
+    HangUpWatch* hangUpWatch = nullptr;
     int idleTicks = 0;
 };

@@ -50,10 +50,11 @@ void TForm1::RxTimerTimer() {
 void TForm1::ReadWaitingBytes(int32_t waiting, int32_t now) {
     ReadComInBufRx(static_cast<uint32_t>(waiting));
     ++state.readCount;
-    ShowReadCount();
+    rx->pendingCaptions.readCount = true;
     if (RecordReadGap(rx->readTimes, now, state.minReadGap, state.maxReadGap)) {
-        ShowReadGaps();
+        rx->pendingCaptions.readGaps = true;
     }
+    rx->ScheduleBatch();  // the captions follow with the next batch
 }
 
 bool TForm1::TakeInBeforePurge() {
@@ -87,7 +88,7 @@ void TForm1::ReadComInBufRx(uint32_t count) {
     const int n = static_cast<int>(std::min(count, room));
     const int read = std::clamp(PortRead(state.rxBuffer.data() + state.rxCount, n), 0, n);
     state.rxTotalBytes += static_cast<uint32_t>(read);
-    ShowByteTotals();
+    rx->pendingCaptions.byteTotals = true;  // shown by the batch, as the read count
     state.rxCount += read;
 }
 
@@ -100,6 +101,7 @@ bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
     if (!PacketComplete(mode, force, buffered)) {
         return true;
     }
+    FeedPlot(buffered, mode);
     const std::string text = RenderRxPacket(buffered, mode);
     state.rxCount = 0;
     if (text.empty()) {

@@ -75,7 +75,7 @@ std::string RenderRxPacket(std::string_view bytes, DataMode mode) {
     return text;
 }
 
-void AppendViewText(QString& out, std::string_view entry) {
+std::string_view ShownPart(std::string_view entry) {
     const size_t nul = entry.find('\0');
     if (nul != std::string_view::npos) {
         entry = entry.substr(0, nul);
@@ -85,6 +85,15 @@ void AppendViewText(QString& out, std::string_view entry) {
     } else if (entry.ends_with('\r') || entry.ends_with('\n')) {
         entry.remove_suffix(1);
     }
+    return entry;
+}
+
+char16_t ViewCharacter(unsigned char byte) {
+    return ViewCharacters()[byte];
+}
+
+void AppendViewText(QString& out, std::string_view entry) {
+    entry = ShownPart(entry);
     const std::array<char16_t, 256>& characters = ViewCharacters();
     const qsizetype start = out.size();
     out.resize(start + static_cast<qsizetype>(entry.size()));

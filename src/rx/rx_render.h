@@ -24,3 +24,9 @@ std::string RenderRxPacket(std::string_view bytes, DataMode mode);
 // own end: it ends the line and is not drawn. Nothing of it is ever read as markup.
 void AppendViewText(QString& out, std::string_view entry);
 QString ViewText(std::string_view entry);
+
+// The part of an entry the view shows: up to its first NUL, without the line end that
+// ends it. Its CR LF pairs are the view's line breaks.
+std::string_view ShownPart(std::string_view entry);
+// The character the view shows for a byte of a line (never CR LF, which breaks it).
+char16_t ViewCharacter(unsigned char byte);

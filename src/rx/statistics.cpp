@@ -7,6 +7,7 @@
 #include "platform/static_text.h"
 #include "platform/widget_helpers.h"
 #include "rx/receive_rules.h"
+#include "rx/receive_state.h"
 
 void TForm1::TimeOutRxClick(bool up) {
     state.rxTimeoutMs = StepRxTimeout(state.rxTimeoutMs, up);
@@ -28,16 +29,31 @@ void TForm1::BTClrStatClick() {
     ShowSendCount();
 }
 
+void TForm1::ShowPendingStatistics() {
+    const ReceiveState::PendingCaptions pending = rx->pendingCaptions;
+    if (pending.readCount) {
+        ShowReadCount();
+    }
+    if (pending.readGaps) {
+        ShowReadGaps();
+    }
+    if (pending.byteTotals) {
+        ShowByteTotals();
+    }
+}
+
 void TForm1::ShowSendCount() {
     LSend->SetCaption(QStringLiteral("Send: ") + QString::number(state.sendCount));
 }
 
 void TForm1::ShowReadCount() {
+    rx->pendingCaptions.readCount = false;
     LRead->SetCaption(QStringLiteral("Read: ") + QString::number(state.readCount));
 }
 
 void TForm1::ShowReadGaps() {
     // No gap measured since the statistics were cleared: "NA".
+    rx->pendingCaptions.readGaps = false;
     const bool none = state.minReadGap == kNoReadGap;
     MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  ") +
                             (none ? QStringLiteral("NA") : QString::number(state.minReadGap)));
@@ -46,6 +62,7 @@ void TForm1::ShowReadGaps() {
 }
 
 void TForm1::ShowByteTotals() {
+    rx->pendingCaptions.byteTotals = false;
     StaticText3->SetCaption(
         QStringLiteral("TX: %1 RX: %2").arg(state.txTotalBytes).arg(state.rxTotalBytes));
 }

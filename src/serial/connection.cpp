@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "app/accessible_names.h"
 #include "app/main_window.h"
 #include "platform/colours.h"
 #include "platform/environment.h"
@@ -32,12 +33,12 @@ void TForm1::BTConnectClick() {
         SetPortControlsEnabled(true);
         BTConnect->setText(QStringLiteral("Connect"));
         state.connectRequested = 0;
-        SetBackground(ComPort, WindowColour());
+        ShowLinkState(ComPort, LinkState::Closed);
     } else if (const PortResult result = OpenPort(); result == PortResult::Ok) {
         SetPortControlsEnabled(false);
         BTConnect->setText(QStringLiteral("Disconnect"));
         state.connectRequested = 1;
-        SetBackground(ComPort, LinkOpenColour());
+        ShowLinkState(ComPort, LinkState::Open);
         PortConnected();  // with SendAsReconn ticked, the send-on-connect step at once
     } else if (!ComPort->currentText().isEmpty()) {
         Env().MessageBox(this, OpenFailedMessage(DescribeOpenFailure(
@@ -47,13 +48,16 @@ void TForm1::BTConnectClick() {
 }
 
 void TForm1::CheckConnectTimer() {
-    const bool ok = PortProbe();
+    LinkCheckSteps(PortProbe());
+}
+
+void TForm1::LinkCheckSteps(bool ok) {
     const bool autoConnect = AutoConnect->isChecked();
     if (!autoConnect && !ok && state.PortOpen()) {
-        SetBackground(ComPort, LinkLostColour());  // the link has just been lost
+        ShowLinkState(ComPort, LinkState::Lost);  // the link has just been lost
     }
     if (state.connectRequested == 1 && !state.PortOpen() && !autoConnect) {
-        SetBackground(ComPort, LinkLostColour());  // the link stays lost
+        ShowLinkState(ComPort, LinkState::Lost);  // the link stays lost
     }
     if (!ok) {
         ClosePort();
@@ -62,7 +66,7 @@ void TForm1::CheckConnectTimer() {
         return;
     }
     if (state.connectRequested != 1) {
-        SetBackground(ComPort, WindowColour());
+        ShowLinkState(ComPort, LinkState::Closed);
         return;
     }
     if (ok) {
@@ -71,11 +75,12 @@ void TForm1::CheckConnectTimer() {
     // Every failure is tried again on the next tick, a refusal too: just after a device
     // comes back, the rights on its node and the programs probing it take a moment to
     // settle, so a busy or refused port is often free a second later.
-    if (OpenPort() == PortResult::Ok) {
-        SetBackground(ComPort, LinkOpenColour());
+    // The adapter is looked for under any number; another adapter is never opened.
+    if (ChooseReopenPort() && OpenPort() == PortResult::Ok) {
+        ShowLinkState(ComPort, LinkState::Open);
         Env().Wait(kReopenSettleMs);
         PortConnected();  // with SendAsReconn ticked, the send-on-connect step
     } else {
-        SetBackground(ComPort, ReopenFailedColour());
+        ShowLinkState(ComPort, LinkState::Reopening);
     }
 }

@@ -15,25 +15,6 @@ constexpr unsigned kPtySlaveLastMajor = 143;
 constexpr unsigned kTtyAuxMajor = 5;  // /dev/tty, /dev/console, /dev/ptmx
 constexpr unsigned kPtmxMinor = 2;
 
-// Whether an entry of the tty class carries these device numbers.
-bool InTtyClass(unsigned major, unsigned minor, const std::string& ttyClassRoot) {
-    const std::string wanted = std::to_string(major) + ":" + std::to_string(minor);
-    std::error_code error;
-    fs::directory_iterator entries(ttyClassRoot, error);
-    if (error) {
-        return false;
-    }
-    // Incremented with an error code: a range-for would throw where sysfs misbehaves.
-    for (; entries != fs::directory_iterator(); entries.increment(error)) {
-        std::ifstream devFile(entries->path() / "dev");
-        std::string numbers;
-        if (devFile >> numbers && numbers == wanted) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 DeviceKind IdentifyDevice(const struct stat& info, const std::string& ttyClassRoot) {
@@ -48,7 +29,27 @@ DeviceKind IdentifyDevice(const struct stat& info, const std::string& ttyClassRo
     if (major == kTtyAuxMajor && minor == kPtmxMinor) {
         return DeviceKind::Multiplexer;  // listed in the tty class, but no port
     }
-    return InTtyClass(major, minor, ttyClassRoot) ? DeviceKind::Terminal : DeviceKind::OtherDevice;
+    return TtyClassEntryFor(info.st_rdev, ttyClassRoot) ? DeviceKind::Terminal
+                                                        : DeviceKind::OtherDevice;
+}
+
+std::optional<std::string> TtyClassEntryFor(dev_t device, const std::string& ttyClassRoot) {
+    const std::string wanted =
+        std::to_string(::major(device)) + ":" + std::to_string(::minor(device));
+    std::error_code error;
+    fs::directory_iterator entries(ttyClassRoot, error);
+    if (error) {
+        return std::nullopt;
+    }
+    // Incremented with an error code: a range-for would throw where sysfs misbehaves.
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        std::ifstream devFile(entries->path() / "dev");
+        std::string numbers;
+        if (devFile >> numbers && numbers == wanted) {
+            return entries->path().filename().string();
+        }
+    }
+    return std::nullopt;
 }
 
 bool OpensAsPort(DeviceKind kind) {

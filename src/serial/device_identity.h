@@ -4,6 +4,7 @@
 // side effects, so only terminals are ever opened as ports.
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 constexpr const char* kTtyClassRoot = "/sys/class/tty";
@@ -20,6 +21,11 @@ enum class DeviceKind {
 // /sys/class/tty), whose entries each hold the device numbers in a "dev" file ("4:64");
 // pseudo-terminals are known by their major numbers and need no sysfs entry.
 DeviceKind IdentifyDevice(const struct stat& info, const std::string& ttyClassRoot = kTtyClassRoot);
+
+// The name of the tty class entry (ttyUSB0) whose "dev" file carries these device
+// numbers; nothing when none does.
+std::optional<std::string> TtyClassEntryFor(dev_t device,
+                                            const std::string& ttyClassRoot = kTtyClassRoot);
 
 // Whether a node of this kind may be opened as a port.
 bool OpensAsPort(DeviceKind kind);

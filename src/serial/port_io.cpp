@@ -1,5 +1,6 @@
 // The port operations of the receive and send paths: writing a packet, the count of
-// received bytes waiting, and reading them. Failures of the device are quiet here.
+// received bytes waiting, and reading them, and what a hang-up of the port sets off.
+// Failures of the device are quiet here.
 #include <algorithm>
 #include <string_view>
 
@@ -23,4 +24,20 @@ void TForm1::PortQueuedInput() {
 
 int TForm1::PortRead(char* buffer, int n) {
     return state.portHandle.Read(buffer, n);
+}
+
+void TForm1::PortHungUp() {
+    if (!state.PortOpen()) {
+        return;
+    }
+    // The device is gone, so nothing more comes for the packet being collected: it is
+    // completed now, as the inactivity time would have completed it before the probe
+    // noticed the loss. It drives no sending: the port it would go to is dead. A tick
+    // waiting in a message box keeps its packet; a log failure is reported already.
+    if (!state.rxBusy) {
+        ReadBufRxInLog(true, false);
+    }
+    // The probe would fail on a hung-up descriptor; the check's steps run now with that
+    // result, instead of at its next tick.
+    LinkCheckSteps(false);
 }

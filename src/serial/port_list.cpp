@@ -1,9 +1,12 @@
 #include "serial/port_list.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "serial/device_identity.h"
 #include "serial/line_settings.h"
 
 namespace fs = std::filesystem;
@@ -77,9 +80,8 @@ bool IsPhantomLegacyPort(const fs::path& entry, const std::string& name) {
     return type == 0;
 }
 
-}  // namespace
-
-std::vector<std::string> ListSerialPorts(const std::string& sysfsRoot, const std::string& devRoot) {
+// The tty class entries that are serial ports, in natural order.
+std::vector<std::string> PortNames(const std::string& sysfsRoot) {
     std::vector<std::string> names;
     std::error_code error;
     fs::directory_iterator entries(sysfsRoot, error);
@@ -101,12 +103,42 @@ std::vector<std::string> ListSerialPorts(const std::string& sysfsRoot, const std
         names.push_back(name);
     }
     std::sort(names.begin(), names.end(), NaturalLess);
+    return names;
+}
+
+PortEntry EntryFor(std::string path, const std::string& name, const PortTree& tree) {
+    return PortEntry{std::move(path), name, ByIdLinkFor(tree.byId, name),
+                     ReadUsbDetails(tree.ttyClass, name)};
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialPorts(const std::string& sysfsRoot, const std::string& devRoot) {
     std::vector<std::string> paths;
-    paths.reserve(names.size());
-    for (const std::string& name : names) {
+    for (const std::string& name : PortNames(sysfsRoot)) {
         paths.push_back(devRoot + "/" + name);
     }
     return paths;
+}
+
+std::vector<PortEntry> ListPorts(const PortTree& tree) {
+    std::vector<PortEntry> entries;
+    for (const std::string& name : PortNames(tree.ttyClass)) {
+        entries.push_back(EntryFor(tree.dev + "/" + name, name, tree));
+    }
+    return entries;
+}
+
+std::optional<PortEntry> PortEntryForPath(const std::string& path, const PortTree& tree) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> name = TtyClassEntryFor(info.st_rdev, tree.ttyClass);
+    if (!name) {
+        return std::nullopt;
+    }
+    return EntryFor(path, *name, tree);
 }
 
 std::string DevicePathForName(const std::string& name) {
@@ -124,4 +156,17 @@ std::string DevicePathForName(const std::string& name) {
         }
     }
     return "/dev/" + name;
+}
+
+std::string PortDetails(const PortEntry& entry) {
+    std::string details = entry.usb ? DescribeUsb(*entry.usb) : std::string();
+    if (!entry.byIdPath.empty()) {
+        details += (details.empty() ? "" : "  ") + entry.byIdPath;
+    }
+    return details;
+}
+
+std::string PortListLine(const PortEntry& entry) {
+    const std::string details = PortDetails(entry);
+    return details.empty() ? entry.path : entry.path + "  " + details;
 }

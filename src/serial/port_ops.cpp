@@ -2,6 +2,8 @@
 // the port bar with its line settings, closing it, and the few operations the receive
 // and send paths use. Failures of the device are quiet here; the connection control
 // decides what the user is told.
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QFile>
 
@@ -11,7 +13,9 @@
 #include "platform/widget_helpers.h"
 #include "serial/port_bar_settings.h"
 #include "serial/port_list.h"
+#include "serial/port_list_view.h"
 #include "serial/port_messages.h"
+#include "serial/port_tooltip.h"
 
 namespace {
 
@@ -22,19 +26,29 @@ std::string ComboText(const QComboBox* combo) {
     return ToCp1251(index >= 0 ? combo->itemText(index) : combo->currentText());
 }
 
+QString FileName(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
 }  // namespace
+
+PortTree TForm1::PortTreeNow() const {
+    return PortTree{portListRoot, portDevRoot, portByIdRoot};
+}
 
 void TForm1::ScanPorts() {
     ComPort->clear();
     ComPort->setEditText(QString());
-    const std::vector<std::string> ports = ListSerialPorts(portListRoot);
+    const std::vector<PortEntry> ports = ListPorts(PortTreeNow());
     if (ports.empty() && !state.startupScan) {
         Env().MessageBox(this, QStringLiteral(":-("));
         Env().MessageBox(this, NoPortsFoundText());
     }
-    for (const std::string& port : ports) {
-        ComPort->addItem(QFile::decodeName(QByteArray::fromStdString(port)));
+    for (const PortEntry& port : ports) {
+        ComPort->addItem(FileName(port.path));
+        ComPort->setItemData(ComPort->count() - 1, FileName(PortDetails(port)), kPortDetailsRole);
     }
+    FitPortListWidth(ComPort);
     if (!ports.empty()) {
         ComPort->setCurrentIndex(0);
         return;
@@ -81,11 +95,13 @@ PortResult TForm1::OpenPortDevice() {
         state.portHandle.Close();
         return PortResult::BadSettings;
     }
-    const PortResult opened = state.portHandle.Open(path, portListRoot);
+    const PortResult opened =
+        state.portHandle.Open(path, portListRoot, ModemLinesFor(state.lineOptions));
     if (opened != PortResult::Ok) {
         return opened;
     }
-    const PortResult applied = state.portHandle.Apply(*settings);
+    const LineSettings line = WithLineOptions(*settings, state.lineOptions);
+    const PortResult applied = state.portHandle.Apply(line);
     if (applied != PortResult::Ok) {
         // The refused device is released at once, so it does not stay busy for other
         // programs and for the next open.
@@ -93,8 +109,58 @@ PortResult TForm1::OpenPortDevice() {
         return applied;
     }
     // Only a line that is open and set keeps its settings for the probe and the next open.
-    state.lineSettings = *settings;
+    state.lineSettings = line;
+    const std::optional<PortEntry> entry = PortEntryForPath(path, PortTreeNow());
+    state.openedIdentity = entry ? IdentityOf(*entry) : std::nullopt;
+    state.latencyNote.reset();
+    if (entry) {
+        LowerLatency(entry->name);
+    }
+    ShowPortToolTip();
     return PortResult::Ok;
+}
+
+void TForm1::LowerLatency(const std::string& ttyName) {
+    std::optional<int> timer = ReadLatencyTimer(portListRoot, ttyName);
+    if (!LatencySplitsPackets(timer, state.rxTimeoutMs)) {
+        return;
+    }
+    // A driver that refuses (or has no such flag) leaves the timer as it was; then the
+    // user is told how to lower it, in the port field's tooltip, not in a message.
+    if (state.portHandle.RequestLowLatency() == PortResult::Ok) {
+        timer = ReadLatencyTimer(portListRoot, ttyName);
+    }
+    if (LatencySplitsPackets(timer, state.rxTimeoutMs)) {
+        state.latencyNote =
+            LatencyNote{*timer, LatencyTimerPath(portListRoot, ttyName), ::geteuid() == 0};
+    }
+}
+
+bool TForm1::ChooseReopenPort() {
+    const std::string current = PortDevicePath();
+    const std::optional<std::string> path =
+        ReopenPathFor(current, state.openedIdentity, PortTreeNow());
+    if (!path) {
+        return false;
+    }
+    if (*path != current) {
+        ComPort->setEditText(FileName(*path));
+    }
+    return true;
+}
+
+void TForm1::ShowPortToolTip() {
+    PortToolTipFacts facts;
+    facts.path = PortDevicePath();
+    if (const std::optional<PortEntry> entry = PortEntryForPath(facts.path, PortTreeNow())) {
+        facts.details = PortDetails(*entry);
+    }
+    facts.options = state.lineOptions;
+    if (state.PortOpen()) {
+        facts.openLine = state.lineSettings;
+    }
+    facts.latency = state.latencyNote;
+    ComPort->setToolTip(LiteralToolTip(PortToolTip(facts)));
 }
 
 void TForm1::ClosePort() {
@@ -104,6 +170,8 @@ void TForm1::ClosePort() {
     DropOutgoingPackets();
     state.portHandle.Discard();
     state.portHandle.Close();
+    state.latencyNote.reset();
+    ShowPortToolTip();
     RxPortChanged();
 }
 

@@ -2,9 +2,11 @@
 //
 //   Open       stat, then the device's identity (device_identity.cpp): only a terminal
 //              is opened at all; open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
-//              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcsetattr (raw), TIOCMBIC (DTR, RTS)
+//              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcsetattr (raw), then the modem lines
 //   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
 //              through termios2 (custom_baud.cpp). Never flushes: it is also the probe.
+//   SetModemLines  TIOCMBIS (lines to assert), TIOCMBIC (lines to clear)
+//   RequestLowLatency  TIOCGSERIAL, TIOCSSERIAL with ASYNC_LOW_LATENCY added
 //   Discard, DiscardOutput, WriteSome, OutputQueued, Write: serial_port_write.cpp
 //   QueuedInput FIONREAD
 //   Read       read, never waits (O_NONBLOCK, VMIN = VTIME = 0)
@@ -12,6 +14,7 @@
 #include "serial/serial_port.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -90,7 +93,7 @@ bool HeldExclusively(int fd) {
 
 void MakeRawLine(termios& attributes) {
     ::cfmakeraw(&attributes);
-    attributes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    attributes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | IGNPAR);
     attributes.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS | PARENB | PARODD | CMSPAR);
     attributes.c_cflag |= CLOCAL | CREAD;
     attributes.c_cc[VMIN] = 0;
@@ -115,8 +118,24 @@ bool FrameLine(termios& attributes, const LineSettings& settings) {
         default:
             return false;
     }
-    if (settings.parity != 0) {
-        return false;
+    tcflag_t parityBits = 0;
+    switch (settings.parity) {
+        case NoParity:
+            break;
+        case OddParity:
+            parityBits = PARENB | PARODD;
+            break;
+        case EvenParity:
+            parityBits = PARENB;
+            break;
+        case MarkParity:  // "sticky" parity: the odd flag then means a bit of 1
+            parityBits = PARENB | CMSPAR | PARODD;
+            break;
+        case SpaceParity:
+            parityBits = PARENB | CMSPAR;
+            break;
+        default:
+            return false;
     }
     bool twoStopBits = false;
     switch (settings.stopBits) {
@@ -137,11 +156,42 @@ bool FrameLine(termios& attributes, const LineSettings& settings) {
             return false;
     }
     attributes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR);
-    attributes.c_cflag |= size;
+    attributes.c_cflag |= size | parityBits;
     if (twoStopBits) {
         attributes.c_cflag |= CSTOPB;
     }
+    // Without INPCK a byte with a parity or framing error reaches the program as it
+    // came; with INPCK alone it would become a NUL, and PARMRK would add marker bytes.
+    // IGNPAR drops it instead: the driver's error counters tell of it.
+    if (parityBits != 0) {
+        attributes.c_iflag |= INPCK | IGNPAR;
+    } else {
+        attributes.c_iflag &= ~static_cast<tcflag_t>(INPCK | IGNPAR);
+    }
     return true;
+}
+
+bool ControlFlow(termios& attributes, FlowControl flow) {
+    switch (flow) {
+        case FlowControl::None:
+            attributes.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+            attributes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+            return true;
+        case FlowControl::RtsCts:
+            attributes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+            attributes.c_cflag |= CRTSCTS;
+            return true;
+        case FlowControl::XonXoff:
+            attributes.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+            // Only DC3 stops the output and only DC1 restarts it (no IXANY), the
+            // characters set here since raw mode leaves them as they were.
+            attributes.c_iflag &= ~static_cast<tcflag_t>(IXANY);
+            attributes.c_iflag |= IXON | IXOFF;
+            attributes.c_cc[VSTART] = 0x11;
+            attributes.c_cc[VSTOP] = 0x13;
+            return true;
+    }
+    return false;
 }
 
 SerialPort::~SerialPort() {
@@ -173,7 +223,8 @@ PortResult SerialPort::Fail(int error) {
     return ResultForErrno(error);
 }
 
-PortResult SerialPort::Open(const std::string& devicePath, const std::string& ttyClassRoot) {
+PortResult SerialPort::Open(const std::string& devicePath, const std::string& ttyClassRoot,
+                            ModemLines lines) {
     Close();
     // Only a terminal is opened at all, decided from what the node is: a mistyped path
     // naming a file is never touched, and no other device sees an open (some act on it).
@@ -213,12 +264,9 @@ PortResult SerialPort::Open(const std::string& devicePath, const std::string& tt
         }
     }
     if (result == PortResult::Ok) {
-        // Linux raises DTR and RTS on open; they stay unasserted here. Pseudo-terminals
-        // have no modem lines and answer ENOTTY or EINVAL, which is no failure.
-        int lines = TIOCM_DTR | TIOCM_RTS;
-        if (::ioctl(fd.Get(), TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
-            result = Fail(errno);
-        }
+        // Linux raises DTR and RTS on open; only the lines asked for stay raised, and
+        // those are never dropped in between (a board may reset on a DTR edge).
+        result = SetModemLines(lines);
     }
     if (result != PortResult::Ok) {
         const int error = lastErrno;
@@ -239,7 +287,8 @@ PortResult SerialPort::Apply(const LineSettings& settings) {
         return Fail(errno);
     }
     MakeRawLine(attributes);
-    if (settings.baudRate == 0 || !FrameLine(attributes, settings)) {
+    if (settings.baudRate == 0 || !FrameLine(attributes, settings) ||
+        !ControlFlow(attributes, settings.flowControl)) {
         return Fail(EINVAL);
     }
     const std::optional<speed_t> standard = StandardSpeed(settings.baudRate);
@@ -257,6 +306,45 @@ PortResult SerialPort::Apply(const LineSettings& settings) {
         return Fail(errno);
     }
     if (!standard && !SetCustomBaud(fd.Get(), settings.baudRate)) {
+        return Fail(errno);
+    }
+    return PortResult::Ok;
+}
+
+PortResult SerialPort::SetModemLines(ModemLines lines) {
+    if (!fd.IsOpen()) {
+        return Fail(EBADF);
+    }
+    const int dtr = TIOCM_DTR;
+    const int rts = TIOCM_RTS;
+    const int raise = (lines.dtr ? dtr : 0) | (lines.rts ? rts : 0);
+    const int drop = (lines.dtr ? 0 : dtr) | (lines.rts ? 0 : rts);
+    // Pseudo-terminals have no modem lines and answer ENOTTY or EINVAL.
+    const auto tolerated = [](int error) { return error == ENOTTY || error == EINVAL; };
+    if (raise != 0 && ::ioctl(fd.Get(), TIOCMBIS, &raise) != 0 && !tolerated(errno)) {
+        return Fail(errno);
+    }
+    if (drop != 0 && ::ioctl(fd.Get(), TIOCMBIC, &drop) != 0 && !tolerated(errno)) {
+        return Fail(errno);
+    }
+    return PortResult::Ok;
+}
+
+PortResult SerialPort::RequestLowLatency() {
+    if (!fd.IsOpen()) {
+        return Fail(EBADF);
+    }
+    serial_struct info{};
+    if (::ioctl(fd.Get(), TIOCGSERIAL, &info) != 0) {
+        return Fail(errno);
+    }
+    if ((info.flags & ASYNC_LOW_LATENCY) != 0) {
+        return PortResult::Ok;
+    }
+    // Everything else is handed back as the driver gave it: a user may change only the
+    // flags of the user mask, this among them.
+    info.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd.Get(), TIOCSSERIAL, &info) != 0) {
         return Fail(errno);
     }
     return PortResult::Ok;

@@ -28,10 +28,25 @@ struct termios;
 // modem status lines ignored, and reads that return at once (VMIN = VTIME = 0).
 void MakeRawLine(termios& attributes);
 
-// Frames the line as settings say: data bits, stop bits, no parity. Baud rates are not
-// touched here. False when the line cannot be framed so: data bits outside 5..8, one and
-// a half stop bits with other than 5 data bits, an unknown stop-bit value, or parity.
+// Frames the line as settings say: data bits, stop bits and parity. With parity the
+// check is on and a byte that fails it (or arrives with a framing error) is dropped, so
+// an error never turns into bytes; the driver counts it. Baud rates are not touched
+// here. False, with nothing changed, when the line cannot be framed so: data bits
+// outside 5..8, one and a half stop bits with other than 5 data bits, an unknown
+// stop-bit or parity value.
 bool FrameLine(termios& attributes, const LineSettings& settings);
+
+// Sets the flow control: RTS/CTS by the driver, or XON/XOFF (DC1/DC3) both ways; None
+// leaves the line as raw mode made it. False, with nothing changed, for an unknown value.
+bool ControlFlow(termios& attributes, FlowControl flow);
+
+// The modem lines the program drives; unasserted unless asked for.
+struct ModemLines {
+    bool dtr = false;
+    bool rts = false;
+
+    friend bool operator==(const ModemLines&, const ModemLines&) = default;
+};
 
 class SerialPort {
   public:
@@ -43,17 +58,25 @@ class SerialPort {
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens an existing terminal device for reading and writing, exclusively, in raw
-    // mode with no flow control, VMIN = VTIME = 0, and clears DTR and RTS. Closes
+    // mode with no flow control, VMIN = VTIME = 0, and sets DTR and RTS as lines says
+    // (Linux raises both on open; by default they are cleared). Closes
     // whatever this object held before. Only a pseudo-terminal or a device of the tty
     // class under ttyClassRoot is opened; anything else is refused (NotTerminal) without
     // being opened. A port locked by another program is Busy. On failure nothing stays
     // open, and LastErrno tells the system's error.
-    PortResult Open(const std::string& devicePath, const std::string& ttyClassRoot = kTtyClassRoot);
+    PortResult Open(const std::string& devicePath, const std::string& ttyClassRoot = kTtyClassRoot,
+                    ModemLines lines = {});
     // Applies the line settings; also the probe that notices a device gone away (Gone),
     // so it neither flushes nor waits. BadSettings for what no line can be set to (baud
     // rate 0, data bits outside 5..8, one and a half stop bits without 5 data bits),
     // leaving the line as it was; Failed on a closed port.
     PortResult Apply(const LineSettings& settings);
+    // Asserts or clears DTR and RTS. A device without modem lines (a pseudo-terminal)
+    // answers ENOTTY or EINVAL: that is no failure.
+    PortResult SetModemLines(ModemLines lines);
+    // Asks the driver to hand on received bytes at once (ASYNC_LOW_LATENCY); the only
+    // flag changed, so drivers let users without root ask. Ok when it was set already.
+    PortResult RequestLowLatency();
     // Discards everything waiting in both directions (tcflush), unsent and unread.
     void Discard();
     // Discards only the output the device has not sent yet; what it received stays.

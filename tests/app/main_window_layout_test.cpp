@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "help/help_texts.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/widget_helpers.h"
@@ -229,7 +230,8 @@ TEST_F(MainWindowLayout, MacroGridCellsAndHelpLines) {
         EXPECT_EQ(line->geometry(), QRect(668, 72 + 16 * (i - 1), 261, 17));
         EXPECT_EQ(form.helpLines[i], line);
         EXPECT_EQ(Tag(line), i);
-        EXPECT_EQ(Caption(line), QString());
+        // The general help text fills the panel from start-up on.
+        EXPECT_EQ(Caption(line), QString::fromUtf8(HelpTopicLines(HelpTopic::Help)[i - 1]));
         EXPECT_EQ(line->font().bold(), i == 1);
     }
     EXPECT_TRUE(form.helpLines[1]->alignment() & Qt::AlignHCenter);
@@ -261,7 +263,8 @@ TEST_F(MainWindowLayout, OwnFontsOfControls) {
 TEST_F(MainWindowLayout, LogViewsUseAFontWithEveryGlyphTheyShow) {
     // Control pictures, Latin and Cyrillic from one font: no fallback lookups while
     // binary data streams in.
-    for (const QPlainTextEdit* view : {form.MainWindow, form.SecondWindow}) {
+    for (const QWidget* view :
+         std::initializer_list<const QWidget*>{form.MainWindow, form.SecondWindow}) {
         const QFontMetrics metrics(view->font());
         for (char16_t c : {u'\u240D', u'\u2421', u'\u0416', u'A', u'\u00A7'}) {
             EXPECT_TRUE(metrics.inFont(QChar(c))) << int(c);

@@ -74,6 +74,7 @@ TEST_F(EditDialogs, TheMacroEditorHasItsControlsAtTheirPlaces) {
 }
 
 TEST_F(EditDialogs, ActivationFillsTheFieldsAndChangesNothing) {
+    form.ClearHelp();  // the general help text of the start-up
     form.helpLines[1]->SetCaption(QStringLiteral("Head & tail"));
     form.helpLines[12]->SetCaption(QString(80, 'w'));  // longer than can be typed
     // An earlier opening for another macro left its texts in the fields.
@@ -101,6 +102,7 @@ TEST_F(EditDialogs, ActivationFillsTheFieldsAndChangesNothing) {
 }
 
 TEST_F(EditDialogs, TypingGoesIntoTheStoreAndTheHelpPanelAtOnce) {
+    form.ClearHelp();  // the general help text of the start-up
     Open(editor);
     form.state.macrosChanged = false;
     QTest::keyClicks(editor.CmdName, QStringLiteral("!"));

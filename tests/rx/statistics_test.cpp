@@ -20,6 +20,8 @@ class Statistics : public ReceiveFixture {
         Send(bytes);
         program.env.clock = when;
         form.RxTimerTimer();
+        // What the window shows once the batch after the read is drawn.
+        form.ShowPendingStatistics();
     }
 
     QStringList Labels() const {
@@ -40,6 +42,20 @@ TEST_F(Statistics, FirstReadLeavesNaAndTheSecondShowsItsGap) {
     ReadAt(kWednesday.addMSecs(40));
     ReadAt(kWednesday.addMSecs(140));
     EXPECT_EQ(Labels(), (QStringList{"Read: 4", "MIN_T_W:  10", "MAX_T_W: 100", "Send: 0"}));
+}
+
+TEST_F(Statistics, ReadsChangeTheCaptionsWithTheNextBatchNotWithEachRead) {
+    for (int i = 1; i <= 3; ++i) {
+        Send("abc");
+        program.env.clock = kWednesday.addMSecs(10 * i);
+        form.RxTimerTimer();
+    }
+    EXPECT_EQ(Labels(), (QStringList{"Read: 0", "MIN_T_W:  NA", "MAX_T_W: NA", "Send: 0"}));
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0, RX: 0"));
+    // No call of the test's: the batch that the reads scheduled draws them.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.StaticText3->text() == QStringLiteral("TX: 0 RX: 9"); }, 10000));
+    EXPECT_EQ(Labels(), (QStringList{"Read: 3", "MIN_T_W:  10", "MAX_T_W: 10", "Send: 0"}));
 }
 
 TEST_F(Statistics, ResetShowsNaAndTheNextGapCountsFromTheLastReadBeforeIt) {

@@ -61,13 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameRow{"UnknownStopBitsRefused", 8, 3, false, 0}),
     [](const ::testing::TestParamInfo<FrameRow>& info) { return std::string(info.param.name); });
 
-TEST(FrameLine, RefusesParity) {
-    termios line{};
-    line.c_cflag = CS7;
-    EXPECT_FALSE(FrameLine(line, LineSettings{9600, 8, 2, OneStopBit}));
-    EXPECT_EQ(line.c_cflag, static_cast<tcflag_t>(CS7));
-}
-
 class DeviceSettings : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(port.Open(device.Path()), PortResult::Ok); }

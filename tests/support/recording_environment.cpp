@@ -38,3 +38,7 @@ QString RecordingEnvironment::OpenFileName(QWidget*, const QString& filter) {
     fileAnswers.pop_front();
     return answer;
 }
+
+QString RecordingEnvironment::SaveFileName(QWidget* parent, const QString& filter) {
+    return OpenFileName(parent, filter);
+}

@@ -21,6 +21,8 @@ class RecordingEnvironment : public Environment {
     void MessageBox(QWidget* parent, const QString& text) override;
     void ShowModal(QDialog& window) override;
     QString OpenFileName(QWidget* parent, const QString& filter) override;
+    // Answers from the same queue as the file-open dialog.
+    QString SaveFileName(QWidget* parent, const QString& filter) override;
     QPoint PointerPos() override { return pointer; }
 
     // The clock; starts on a fixed Wednesday noon.

@@ -1,0 +1,68 @@
+#pragma once
+// The plot window's samples: the newest `Capacity()` lines that held a value, each with
+// its number, its arrival time and one value per series (NaN where the line had none).
+// Series are kept in the order they first appeared.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plot/plot_line_parser.h"
+
+struct PlotSeries {
+    std::string name;  // empty for an unnamed series
+    int column = 0;    // its place in the line, for an unnamed series
+
+    bool operator==(const PlotSeries&) const = default;
+};
+
+// The series' name as shown and written: the name, or the place in the line.
+std::string SeriesLabel(const PlotSeries& series);
+
+class PlotBuffer {
+  public:
+    static constexpr size_t kMinCapacity = 1000;
+    static constexpr size_t kMaxCapacity = 100000;
+    // More series than this would be a device naming every value anew; the values of
+    // further names are left out rather than filling the memory.
+    static constexpr size_t kMaxSeries = 32;
+
+    explicit PlotBuffer(size_t capacity = 10000);
+
+    // Brought into kMinCapacity..kMaxCapacity; the newest samples stay.
+    void SetCapacity(size_t capacity);
+    size_t Capacity() const { return capacity; }
+
+    // One line's values as a sample; a line without a value adds nothing (false).
+    bool Add(int64_t arrivalMs, const std::vector<PlotValue>& values);
+    void Clear();
+
+    // Samples now held, and all samples added since the start or the last Clear.
+    size_t Size() const { return size; }
+    uint64_t Total() const { return total; }
+    const std::vector<PlotSeries>& Series() const { return series; }
+
+    // The i-th sample held, oldest first: its number (from 1), arrival and values.
+    uint64_t Number(size_t i) const { return total - size + 1 + i; }
+    int64_t Arrival(size_t i) const { return arrivals[Slot(i)]; }
+    double Value(size_t seriesIndex, size_t i) const { return values[seriesIndex][Slot(i)]; }
+    // The arrival of the first sample since the start or the last Clear: the origin of
+    // the time axis.
+    int64_t FirstArrival() const { return firstArrival; }
+    double Seconds(size_t i) const {
+        return static_cast<double>(Arrival(i) - firstArrival) / 1000.0;
+    }
+
+  private:
+    size_t Slot(size_t i) const { return (head + i) % capacity; }
+    size_t SeriesIndex(const PlotValue& value);
+
+    size_t capacity;
+    size_t head = 0;  // slot of the oldest sample
+    size_t size = 0;
+    uint64_t total = 0;
+    int64_t firstArrival = 0;
+    std::vector<int64_t> arrivals;
+    std::vector<PlotSeries> series;
+    std::vector<std::vector<double>> values;  // per series, by slot
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The plot window's choices and its place on the screen, as key=value pairs for the
+// settings companion file. Keys: "plot.samples", "plot.x" ("sample" or "time"),
+// "plot.autoscale" ("1" or "0"), "plot.ymin", "plot.ymax", "plot.left", "plot.top",
+// "plot.width", "plot.height" (the last four only once the window has been placed).
+#include <map>
+#include <optional>
+#include <string>
+
+enum class PlotXAxis { SampleNumber, ArrivalTime };
+
+struct PlotGeometry {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PlotGeometry&) const = default;
+};
+
+struct PlotSettings {
+    size_t samples = 10000;
+    PlotXAxis xAxis = PlotXAxis::SampleNumber;
+    bool autoScale = true;
+    double yMin = 0;
+    double yMax = 100;
+    std::optional<PlotGeometry> geometry;
+
+    bool operator==(const PlotSettings&) const = default;
+};
+
+using KeyValues = std::map<std::string, std::string>;
+
+KeyValues PlotSettingsToPairs(const PlotSettings& settings);
+// Missing keys and values that do not read keep their defaults; a sample window is
+// brought into its range; a fixed range whose ends are not in order keeps the default.
+PlotSettings PlotSettingsFromPairs(const KeyValues& pairs);

@@ -1,0 +1,513 @@
+#include "rx/log_stream_view.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QtMath>
+#include <algorithm>
+
+#include "rx/log_view_accessible.h"
+#include "rx/rx_render.h"
+
+namespace {
+
+constexpr int kFixedScale = 64;  // the text layout's fixed point: 1/64 pixel
+
+}  // namespace
+
+CharMetrics ViewMetrics(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    CharMetrics m;
+    for (int b = 0; b < 256; ++b) {
+        const QChar c(ViewCharacter(static_cast<unsigned char>(b)));
+        m.advance[b] = qRound(metrics.horizontalAdvance(c) * kFixedScale);
+        const qreal bearing = metrics.rightBearing(c);
+        m.overhang[b] = bearing < 0 ? qRound(-bearing * kFixedScale) : 0;
+    }
+    return m;
+}
+
+QFont UnshapedFont(QFont font) {
+    font.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ';
+}
+
+}  // namespace
+
+LogStreamView::LogStreamView(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallLogViewAccessibility();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void LogStreamView::KeepWrapCurrent() {
+    const int width = viewport()->width() - 2 * kMargin;
+    if (width == wrappedWidth && font() == wrappedFont) {
+        return;
+    }
+    wrappedWidth = width;
+    wrappedFont = font();
+    const QFont unshaped = UnshapedFont(wrappedFont);
+    const QFontMetricsF metrics(unshaped);
+    rowHeight = std::max(1, qCeil(metrics.height()));
+    ascent = qCeil(metrics.ascent());
+    store.Rewrap(ViewMetrics(unshaped), std::max(1, width) * kFixedScale);
+}
+
+void LogStreamView::Append(std::string_view entry) {
+    KeepWrapCurrent();
+    store.Append(entry);
+}
+
+void LogStreamView::Draw() {
+    KeepWrapCurrent();
+    UpdateScrollBar();
+    viewport()->update();
+    if (QAccessible::isActive() && store.TextLength() > 0) {
+        QAccessibleTextInsertEvent event(this, static_cast<int>(store.TextLength()), QString());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void LogStreamView::clear() {
+    store.Clear();
+    anchor = caret = {};
+    selecting = false;
+    UpdateScrollBar();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent event(this, 0, QString());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+int64_t LogStreamView::RowCount() {
+    KeepWrapCurrent();
+    return store.RowCount();
+}
+
+int LogStreamView::VisibleRows() const {
+    return std::max(1, (viewport()->height() - 2 * kMargin) / rowHeight);
+}
+
+void LogStreamView::UpdateScrollBar() {
+    QScrollBar* bar = verticalScrollBar();
+    // A view that shows its newest row follows new ones; one read further back stays.
+    const bool follow = bar->value() >= bar->maximum();
+    const auto last = static_cast<int>(
+        std::clamp<int64_t>(store.RowCount() - VisibleRows(), 0, std::numeric_limits<int>::max()));
+    bar->setPageStep(VisibleRows());
+    bar->setRange(0, last);
+    if (follow) {
+        bar->setValue(last);
+    }
+    shownRows = store.RowCount();
+}
+
+QString LogStreamView::LineText(int line) const {
+    const std::string_view bytes = store.Bytes(line);
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char b : bytes) {
+        *out++ = QChar(ViewCharacter(static_cast<unsigned char>(b)));
+    }
+    return text;
+}
+
+QString LogStreamView::toPlainText() const {
+    QString text;
+    text.reserve(static_cast<qsizetype>(store.TextLength()));
+    for (int line = 0; line < store.LineCount(); ++line) {
+        if (line > 0) {
+            text.append(QLatin1Char('\n'));
+        }
+        text.append(LineText(line));
+    }
+    return text;
+}
+
+int64_t LogStreamView::TextPosition(Position p) const {
+    return store.Empty() ? 0 : store.TextStart(p.line) + p.offset;
+}
+
+LogStreamView::Position LogStreamView::PositionOf(int64_t text) const {
+    if (store.Empty()) {
+        return {};
+    }
+    text = std::clamp<int64_t>(text, 0, store.TextLength());
+    const int line = store.LineOfText(text);
+    return {line, static_cast<int>(text - store.TextStart(line))};
+}
+
+QString LogStreamView::SelectedText() const {
+    const Position from = std::min(anchor, caret);
+    const Position to = std::max(anchor, caret);
+    QString text;
+    for (int line = from.line; line <= to.line && line < store.LineCount(); ++line) {
+        const int begin = line == from.line ? from.offset : 0;
+        const int end = line == to.line ? to.offset : static_cast<int>(store.At(line).length);
+        if (line > from.line) {
+            text.append(QLatin1Char('\n'));
+        }
+        text.append(LineText(line).mid(begin, end - begin));
+    }
+    return text;
+}
+
+void LogStreamView::Select(int64_t from, int64_t to) {
+    anchor = PositionOf(from);
+    caret = PositionOf(to);
+    SelectionChanged();
+}
+
+void LogStreamView::SelectAll() {
+    Select(0, store.TextLength());
+}
+
+void LogStreamView::Copy() const {
+    if (HasSelection()) {
+        QApplication::clipboard()->setText(SelectedText());
+    }
+}
+
+void LogStreamView::SelectionChanged() {
+    viewport()->update();
+    QClipboard* clipboard = QApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection()) {
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent event(this, static_cast<int>(SelectionStart()),
+                                            static_cast<int>(SelectionEnd()));
+        event.setCursorPosition(static_cast<int>(CaretPosition()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+int64_t LogStreamView::FirstVisibleRow() const {
+    return verticalScrollBar()->value();
+}
+
+int64_t LogStreamView::LastVisibleRow() const {
+    const int64_t last = FirstVisibleRow() + VisibleRows() - 1;
+    return std::min(last, store.RowCount() - 1);
+}
+
+int32_t LogStreamView::Advance64(std::string_view bytes, size_t from, size_t to) const {
+    int32_t sum = 0;
+    for (size_t i = from; i < to; ++i) {
+        sum += store.Metrics().advance[static_cast<unsigned char>(bytes[i])];
+    }
+    return sum;
+}
+
+int64_t LogStreamView::RowOf(Position p) const {
+    int64_t row = store.At(p.line).firstRow;
+    int64_t found = row;
+    const auto offset = static_cast<size_t>(p.offset);
+    store.ForEachRow(p.line, [&](size_t start, size_t) {
+        if (start <= offset) {
+            found = row;
+        }
+        ++row;
+    });
+    return found;
+}
+
+QRect LogStreamView::CharacterRect(int64_t position) const {
+    if (store.Empty()) {
+        return {};
+    }
+    const Position p = PositionOf(position);
+    const std::string_view bytes = store.Bytes(p.line);
+    const auto offset = static_cast<size_t>(p.offset);
+    int64_t row = store.At(p.line).firstRow;
+    QRect rect;
+    store.ForEachRow(p.line, [&](size_t start, size_t end) {
+        if (rect.isNull() && offset >= start && (offset < end || end == bytes.size())) {
+            const int64_t shown = row - FirstVisibleRow();
+            if (shown >= 0 && row <= LastVisibleRow()) {
+                const int x = kMargin + Advance64(bytes, start, offset) / kFixedScale;
+                const int w =
+                    offset < bytes.size()
+                        ? store.Metrics().advance[static_cast<unsigned char>(bytes[offset])] /
+                              kFixedScale
+                        : 1;
+                rect = QRect(x, kMargin + static_cast<int>(shown) * rowHeight, std::max(1, w),
+                             rowHeight);
+            }
+        }
+        ++row;
+    });
+    return rect;
+}
+
+LogStreamView::Position LogStreamView::PositionAtPoint(QPoint point) const {
+    if (store.Empty()) {
+        return {};
+    }
+    const int64_t row = std::clamp<int64_t>(
+        FirstVisibleRow() + std::max(0, point.y() - kMargin) / rowHeight, 0, store.RowCount() - 1);
+    const int line = store.LineOfRow(row);
+    const std::string_view bytes = store.Bytes(line);
+    int64_t r = store.At(line).firstRow;
+    Position found{line, 0};
+    store.ForEachRow(line, [&](size_t start, size_t end) {
+        if (r++ != row) {
+            return;
+        }
+        // The nearer edge of the character under the point.
+        int32_t x = kMargin * kFixedScale;
+        const int32_t target = point.x() * kFixedScale;
+        size_t i = start;
+        for (; i < end; ++i) {
+            const int32_t advance = store.Metrics().advance[static_cast<unsigned char>(bytes[i])];
+            if (x + advance / 2 > target) {
+                break;
+            }
+            x += advance;
+        }
+        // A row that wraps ends before its last blank, so a click past it stays on it.
+        if (i == end && end < bytes.size() && i > start) {
+            --i;
+        }
+        found.offset = static_cast<int>(i);
+    });
+    return found;
+}
+
+int64_t LogStreamView::PositionAt(QPoint point) const {
+    return TextPosition(PositionAtPoint(point));
+}
+
+void LogStreamView::ShowPosition(int64_t position) {
+    if (store.Empty()) {
+        return;
+    }
+    const int64_t row = RowOf(PositionOf(position));
+    QScrollBar* bar = verticalScrollBar();
+    if (row < bar->value()) {
+        bar->setValue(static_cast<int>(row));
+    } else if (row >= bar->value() + VisibleRows()) {
+        bar->setValue(static_cast<int>(row - VisibleRows() + 1));
+    }
+}
+
+void LogStreamView::MoveCaret(Position to, bool extend) {
+    caret = to;
+    if (!extend) {
+        anchor = to;
+    }
+    ShowPosition(TextPosition(caret));
+    SelectionChanged();
+}
+
+void LogStreamView::paintEvent(QPaintEvent*) {
+    KeepWrapCurrent();
+    if (shownRows != store.RowCount()) {
+        UpdateScrollBar();
+    }
+    QPainter painter(viewport());
+    painter.setFont(UnshapedFont(font()));
+    const QPalette& colours = palette();
+    if (store.Empty()) {
+        return;
+    }
+    const int64_t first = FirstVisibleRow();
+    const int64_t last = first + VisibleRows();  // a partly visible row is drawn too
+    const Position selFrom = std::min(anchor, caret);
+    const Position selTo = std::max(anchor, caret);
+    for (int line = store.LineOfRow(std::min(first, store.RowCount() - 1));
+         line < store.LineCount() && store.At(line).firstRow <= last; ++line) {
+        const std::string_view bytes = store.Bytes(line);
+        int64_t row = store.At(line).firstRow;
+        store.ForEachRow(line, [&](size_t start, size_t end) {
+            const int64_t shown = row++ - first;
+            if (shown < 0 || row - 1 > last) {
+                return;
+            }
+            const int y = kMargin + static_cast<int>(shown) * rowHeight;
+            rowText.resize(static_cast<qsizetype>(end - start));
+            for (size_t i = start; i < end; ++i) {
+                rowText[static_cast<qsizetype>(i - start)] =
+                    QChar(ViewCharacter(static_cast<unsigned char>(bytes[i])));
+            }
+            painter.setPen(colours.color(QPalette::Text));
+            painter.drawText(QPointF(kMargin, y + ascent), rowText);
+            if (selFrom == selTo || line < selFrom.line || line > selTo.line) {
+                return;
+            }
+            const size_t from =
+                line == selFrom.line ? std::max(start, static_cast<size_t>(selFrom.offset)) : start;
+            const size_t to =
+                line == selTo.line ? std::min(end, static_cast<size_t>(selTo.offset)) : end;
+            if (from >= to) {
+                return;
+            }
+            const int x1 = kMargin + Advance64(bytes, start, from) / kFixedScale;
+            const int x2 = kMargin + qCeil(Advance64(bytes, start, to) / double(kFixedScale));
+            const QRect band(x1, y, x2 - x1, rowHeight);
+            painter.save();
+            painter.setClipRect(band);
+            painter.fillRect(band, colours.color(QPalette::Highlight));
+            painter.setPen(colours.color(QPalette::HighlightedText));
+            painter.drawText(QPointF(kMargin, y + ascent), rowText);
+            painter.restore();
+        });
+    }
+}
+
+void LogStreamView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    KeepWrapCurrent();
+    UpdateScrollBar();
+}
+
+void LogStreamView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        KeepWrapCurrent();
+        UpdateScrollBar();
+        viewport()->update();
+    }
+}
+
+void LogStreamView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void LogStreamView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    selecting = true;
+    MoveCaret(PositionAtPoint(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void LogStreamView::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    QScrollBar* bar = verticalScrollBar();
+    if (point.y() < 0) {
+        bar->setValue(bar->value() - 1);
+    } else if (point.y() > viewport()->height()) {
+        bar->setValue(bar->value() + 1);
+    }
+    MoveCaret(PositionAtPoint(point), true);
+}
+
+void LogStreamView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        selecting = false;
+    }
+}
+
+void LogStreamView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || store.Empty()) {
+        return;
+    }
+    // The word under the pointer: the run of characters between blanks.
+    const Position at = PositionAtPoint(event->position().toPoint());
+    const std::string_view bytes = store.Bytes(at.line);
+    auto from = static_cast<size_t>(at.offset);
+    auto to = from;
+    while (from > 0 && !IsBlank(bytes[from - 1])) {
+        --from;
+    }
+    while (to < bytes.size() && !IsBlank(bytes[to])) {
+        ++to;
+    }
+    anchor = {at.line, static_cast<int>(from)};
+    caret = {at.line, static_cast<int>(to)};
+    SelectionChanged();
+}
+
+void LogStreamView::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy) {
+        Copy();
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        SelectAll();
+        return;
+    }
+    if (store.Empty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int64_t position = CaretPosition();
+    const QRect at = CharacterRect(position);
+    const auto rowStep = [&](int rows) {
+        const QPoint from = at.isNull() ? QPoint(kMargin, kMargin) : at.topLeft();
+        return PositionAtPoint(from + QPoint(0, rows * rowHeight + rowHeight / 2));
+    };
+    switch (event->key()) {
+        case Qt::Key_Left:
+            MoveCaret(PositionOf(position - 1), extend);
+            return;
+        case Qt::Key_Right:
+            MoveCaret(PositionOf(position + 1), extend);
+            return;
+        case Qt::Key_Up:
+            MoveCaret(rowStep(-1), extend);
+            return;
+        case Qt::Key_Down:
+            MoveCaret(rowStep(1), extend);
+            return;
+        case Qt::Key_PageUp:
+            MoveCaret(rowStep(-VisibleRows()), extend);
+            return;
+        case Qt::Key_PageDown:
+            MoveCaret(rowStep(VisibleRows()), extend);
+            return;
+        case Qt::Key_Home:
+            MoveCaret(control ? Position{} : Position{caret.line, 0}, extend);
+            return;
+        case Qt::Key_End: {
+            const int line = control ? store.LineCount() - 1 : caret.line;
+            MoveCaret({line, static_cast<int>(store.At(line).length)}, extend);
+            return;
+        }
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void LogStreamView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    // The text editor's own two entries for a read-only text.
+    QAction* copy = menu.addAction(QStringLiteral("&Copy"), [this] { Copy(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(HasSelection());
+    QAction* all = menu.addAction(QStringLiteral("Select All"), [this] { SelectAll(); });
+    all->setShortcut(QKeySequence::SelectAll);
+    if (!menuActions.empty()) {
+        menu.addSeparator();
+        for (QAction* action : menuActions) {
+            menu.addAction(action);
+        }
+    }
+    menu.exec(event->globalPos());
+}

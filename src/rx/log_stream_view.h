@@ -1,0 +1,121 @@
+#pragma once
+// The main window's log view, made for a stream of entries: it keeps only what it shows
+// (a LogLineStore), wraps lines from a per-character advance table, and lays out and
+// paints only the rows in sight. The user scrolls, selects with the mouse or the keyboard
+// and copies; while the view shows its newest row it follows new entries, and while the
+// user reads further back it stays where it is. The few members named as Qt's text views
+// name them (toPlainText, document()->blockCount(), clear, isReadOnly) answer as a
+// read-only QPlainTextEdit with the same text would.
+#include <QAbstractScrollArea>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "rx/log_line_store.h"
+
+// The advance table of the characters the view shows, in that font.
+CharMetrics ViewMetrics(const QFont& font);
+// The font as the view draws it: without shaping, every character its own glyph.
+QFont UnshapedFont(QFont font);
+
+class QAction;
+
+class LogStreamView : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    // A text position: a line of the store and a byte offset in it.
+    struct Position {
+        int line = 0;
+        int offset = 0;
+        friend bool operator==(const Position&, const Position&) = default;
+        friend auto operator<=>(const Position&, const Position&) = default;
+    };
+
+    // Room between the text and the view's edges, as the text editor leaves it.
+    static constexpr int kMargin = 4;
+
+    explicit LogStreamView(QWidget* parent = nullptr);
+
+    // Adds an entry; it shows at the next Draw.
+    void Append(std::string_view entry);
+    // Brings the scroll bar and the picture up to date with what was appended.
+    void Draw();
+    // Empties the view.
+    void clear();
+    // An entry of the window's own for the context menu, after the text entries.
+    void AddMenuAction(QAction* action) { menuActions.push_back(action); }
+    // The wrapped rows the view holds at its current width and font.
+    int64_t RowCount();
+    // The text of one line (a line break's line), as shown.
+    QString LineText(int line) const;
+    const LogLineStore& Store() const { return store; }
+
+    // The text editor's answers: the whole text, lines joined by '\n'; the number of
+    // lines (one while empty, as a document always holds a block).
+    QString toPlainText() const;
+    struct Document {
+        const LogStreamView* view;
+        int blockCount() const { return std::max(1, view->store.LineCount()); }
+    };
+    const Document* document() const { return &documentView; }
+    bool isReadOnly() const { return true; }
+
+    // Selection and caret, in text positions (see LogLineStore).
+    bool HasSelection() const { return anchor != caret; }
+    QString SelectedText() const;
+    void Select(int64_t from, int64_t to);
+    void SelectAll();
+    void Copy() const;
+    int64_t CaretPosition() const { return TextPosition(caret); }
+    int64_t SelectionStart() const { return TextPosition(std::min(anchor, caret)); }
+    int64_t SelectionEnd() const { return TextPosition(std::max(anchor, caret)); }
+    // The first and the last row in sight.
+    int64_t FirstVisibleRow() const;
+    int64_t LastVisibleRow() const;
+    // Where a text position is drawn, in viewport coordinates (empty when out of sight),
+    // and the text position under a viewport point.
+    QRect CharacterRect(int64_t position) const;
+    int64_t PositionAt(QPoint point) const;
+    int64_t TextPosition(Position p) const;
+    Position PositionOf(int64_t text) const;
+    int RowHeight() const { return rowHeight; }
+    // Scrolls so that the text position is in sight.
+    void ShowPosition(int64_t position);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    std::vector<QAction*> menuActions;
+    // Wraps anew when the width or the font changed since the last wrap.
+    void KeepWrapCurrent();
+    void UpdateScrollBar();
+    int VisibleRows() const;
+    // The row of a position, and the x of an offset in its row.
+    int64_t RowOf(Position p) const;
+    int32_t Advance64(std::string_view bytes, size_t from, size_t to) const;
+    Position PositionAtPoint(QPoint point) const;
+    void MoveCaret(Position to, bool extend);
+    void SelectionChanged();
+
+    LogLineStore store;
+    Document documentView{this};
+    int wrappedWidth = -1;
+    QFont wrappedFont;
+    int rowHeight = 1;
+    int ascent = 0;
+    int64_t shownRows = 0;  // the rows the scroll bar was last set for
+    Position anchor;
+    Position caret;
+    bool selecting = false;
+    mutable QString rowText;  // reused for every row painted
+};

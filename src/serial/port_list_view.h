@@ -1,0 +1,15 @@
+#pragma once
+// The drop-down list of ComPort: each item's text is the path the field takes and the
+// open uses; the list shows what the port is beside it, and opens as wide as its lines.
+#include <QString>
+#include <Qt>
+
+class QComboBox;
+
+// The item data that holds what the list shows beside the path.
+constexpr int kPortDetailsRole = Qt::UserRole + 1;
+
+// Makes the combo box's list show each item's details after its text.
+void ShowPortDetailsInList(QComboBox* combo);
+// Widens the list to its longest line (never narrower than it was made).
+void FitPortListWidth(QComboBox* combo);

@@ -1,0 +1,68 @@
+// The plot in the program: shown from the log view's menu entry or its shortcut, fed
+// with what the device sends, its settings kept beside the settings record.
+#include <QAction>
+#include <QTest>
+
+#include "plot/plot_window.h"
+#include "support/device_fixture.h"
+
+namespace {
+
+QAction* ShowPlotAction(TForm1& form) {
+    return form.findChild<QAction*>(QStringLiteral("ShowPlot"));
+}
+
+class PlotInTheProgram : public ProgramWithDevice {
+  protected:
+    bool WaitFor(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(
+            [&] {
+                program.env.Advance(1);
+                return condition();
+            },
+            5000);
+    }
+};
+
+TEST_F(PlotInTheProgram, MenuEntryWithItsShortcutShowsThePlot) {
+    QAction* show = ShowPlotAction(form);
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->text(), QStringLiteral("Показать график"));
+    EXPECT_EQ(show->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    ASSERT_NE(form.Plot, nullptr);
+    EXPECT_FALSE(form.Plot->isVisible());
+    show->trigger();
+    EXPECT_TRUE(form.Plot->isVisible());
+}
+
+TEST_F(PlotInTheProgram, LinesTheDeviceSendsBecomeSamples) {
+    Connect();
+    form.ShowPlot();
+    // LF line ends, which the log view folds, still end the plot's lines.
+    device.Answer("t=1.5,rpm=3000\nt=2,rpm=3100\n");
+    ASSERT_TRUE(WaitFor([&] { return form.Plot->Buffer().Size() == 2; }));
+    const auto& series = form.Plot->Buffer().Series();
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[0].name, "t");
+    EXPECT_EQ(series[1].name, "rpm");
+    EXPECT_EQ(form.Plot->Buffer().Value(1, 1), 3100);
+}
+
+TEST_F(PlotInTheProgram, SettingsComeBackAfterARestart) {
+    PlotSettings chosen;
+    chosen.samples = 5000;
+    chosen.autoScale = false;
+    chosen.yMin = -5;
+    chosen.yMax = 5;
+    form.Plot->ApplySettings(chosen);
+    ASSERT_TRUE(form.close());
+    program.windows.reset();
+    program.windows = std::make_unique<AppWindows>(program.folder.File("sys"));
+    const PlotSettings back = program.windows->Form1.Plot->Settings();
+    EXPECT_EQ(back.samples, 5000u);
+    EXPECT_FALSE(back.autoScale);
+    EXPECT_EQ(back.yMin, -5);
+    EXPECT_EQ(back.yMax, 5);
+}
+
+}  // namespace

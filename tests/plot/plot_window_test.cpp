@@ -1,0 +1,232 @@
+// The plot window, real widgets on the offscreen platform, fed as the receive side feeds
+// it: series and their names, the sample count, pause, the legend, the pointer line, the
+// axis and scale choices, saving PNG and CSV into a temporary folder, closing and
+// opening again.
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+
+#include "plot/plot_csv.h"
+#include "plot/plot_window.h"
+#include "support/recording_environment.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr qint64 kNoon = 1798632000000;  // any fixed arrival time
+constexpr int kDeadlineMs = 5000;
+
+class PlotWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        plot.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+    }
+
+    void Feed(const std::string& bytes, qint64 arrivalMs = kNoon, DataMode mode = DataMode::ASCII) {
+        plot.AddReceivedEntry(bytes, mode, arrivalMs);
+    }
+    // Points drawn for one series.
+    int Drawn(int graph) const { return plot.Chart->graph(graph)->data()->size(); }
+    bool CountShows(size_t samples) {
+        const QString text = QStringLiteral("Отсчётов: %1").arg(samples);
+        return QTest::qWaitFor([&] { return plot.CountLabel->text() == text; }, kDeadlineMs);
+    }
+
+    TempWorkDir folder;
+    RecordingEnvironment env;
+    TPlot plot;
+};
+
+TEST_F(PlotWindowTest, CreatesTheSeriesWithTheirNamesAndCountsTheSamples) {
+    EXPECT_EQ(plot.windowTitle(), QStringLiteral("График"));
+    Feed("t=12.5,rpm=3000\r\nt=12.6,rpm=");
+    Feed("3100\r\n\xF2\xE5\xEC\xEF=21\r\nREADY\r\n");
+    ASSERT_TRUE(CountShows(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.Chart->graphCount() == 3; }, kDeadlineMs));
+    EXPECT_EQ(plot.Chart->graph(0)->name(), QStringLiteral("t"));
+    EXPECT_EQ(plot.Chart->graph(1)->name(), QStringLiteral("rpm"));
+    EXPECT_EQ(plot.Chart->graph(2)->name(), QStringLiteral("темп"));
+    EXPECT_EQ(Drawn(1), 2);
+    EXPECT_EQ(plot.Chart->graph(1)->data()->at(1)->value, 3100.0);
+    EXPECT_EQ(Drawn(2), 1);
+}
+
+TEST_F(PlotWindowTest, PauseFreezesThePictureWhileSamplesKeepArriving) {
+    Feed("a=1\r\na=2\r\n");
+    plot.Refresh();
+    plot.PauseClick();
+    EXPECT_EQ(plot.PauseButton->text(), QStringLiteral("Продолжить"));
+    Feed("a=3\r\na=4\r\na=5\r\n");
+    ASSERT_TRUE(CountShows(5));
+    EXPECT_EQ(plot.Buffer().Size(), 5u);
+    EXPECT_EQ(Drawn(0), 2);
+    plot.PauseClick();
+    EXPECT_EQ(plot.PauseButton->text(), QStringLiteral("Пауза"));
+    EXPECT_EQ(Drawn(0), 5);
+}
+
+TEST_F(PlotWindowTest, HexModeSaysSoAndWaits) {
+    Feed("31 2C 32 0D 0A ", kNoon, DataMode::HEX);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.ModeLabel->isVisible(); }, kDeadlineMs));
+    EXPECT_EQ(plot.Buffer().Size(), 0u);
+    Feed("1,2\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plot.ModeLabel->isVisible(); }, kDeadlineMs));
+    EXPECT_EQ(plot.Buffer().Size(), 1u);
+}
+
+TEST_F(PlotWindowTest, ClickingTheLegendHidesAndShowsASeries) {
+    Feed("a=1 b=100\r\na=2 b=200\r\n");
+    plot.Refresh();
+    plot.Chart->replot(QCustomPlot::rpImmediateRefresh);
+    QCPGraph* b = plot.Chart->graph(1);
+    const QPoint item = plot.Chart->legend->itemWithPlottable(b)->rect().center();
+    QTest::mouseClick(plot.Chart, Qt::LeftButton, {}, item);
+    EXPECT_FALSE(b->visible());
+    // Auto-scaling follows the shown series only, and so does the pointer line.
+    EXPECT_LT(plot.Chart->yAxis->range().upper, 100.0);
+    EXPECT_EQ(plot.PointerText(2), QStringLiteral("x = 2; a = 2"));
+    QTest::mouseClick(plot.Chart, Qt::LeftButton, {}, item);
+    EXPECT_TRUE(b->visible());
+    EXPECT_GE(plot.Chart->yAxis->range().upper, 200.0);
+}
+
+TEST_F(PlotWindowTest, ThePointerLineShowsTheNearestValueOfEverySeries) {
+    Feed("a=1 b=10\r\na=2\r\na=3 b=30\r\n");
+    plot.Refresh();
+    EXPECT_EQ(plot.PointerText(1.2), QStringLiteral("x = 1.2; a = 1; b = 10"));
+    EXPECT_EQ(plot.PointerText(2.4), QStringLiteral("x = 2.4; a = 2; b = 30"));
+    EXPECT_EQ(plot.PointerText(99), QStringLiteral("x = 99; a = 3; b = 30"));
+    EXPECT_EQ(plot.PointerText(-5), QStringLiteral("x = -5; a = 1; b = 10"));
+    plot.Chart->replot(QCustomPlot::rpImmediateRefresh);
+    const int x = static_cast<int>(plot.Chart->xAxis->coordToPixel(3));
+    const int y = static_cast<int>(plot.Chart->yAxis->coordToPixel(2));
+    QTest::mouseMove(plot.Chart, QPoint(x, y));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return plot.PointerLabel->text() == QStringLiteral("x = 3; a = 3; b = 30"); },
+        kDeadlineMs))
+        << plot.PointerLabel->text().toStdString();
+}
+
+TEST_F(PlotWindowTest, TheTimeAxisCountsSecondsFromTheFirstArrival) {
+    Feed("5\r\n", kNoon);
+    Feed("6\r\n", kNoon + 250);
+    plot.XAxisBox->setCurrentIndex(1);
+    EXPECT_EQ(plot.Chart->graph(0)->data()->at(1)->key, 0.25);
+    plot.XAxisBox->setCurrentIndex(0);
+    EXPECT_EQ(plot.Chart->graph(0)->data()->at(1)->key, 2.0);
+}
+
+TEST_F(PlotWindowTest, AFixedScaleStaysWhereTheUserPutIt) {
+    Feed("1\r\n500\r\n");
+    plot.Refresh();
+    EXPECT_GE(plot.Chart->yAxis->range().upper, 500.0);
+    plot.AutoScale->setChecked(false);
+    plot.YMin->setValue(-5);
+    plot.YMax->setValue(5);
+    Feed("900\r\n");
+    plot.Refresh();
+    EXPECT_EQ(plot.Chart->yAxis->range(), QCPRange(-5, 5));
+}
+
+TEST_F(PlotWindowTest, ASmallerWindowKeepsTheNewestSamples) {
+    for (int i = 1; i <= 3000; ++i) {
+        Feed(std::to_string(i) + "\n");
+    }
+    plot.Refresh();
+    EXPECT_EQ(Drawn(0), 3000);
+    plot.SamplesEdit->setValue(1000);
+    plot.Refresh();
+    EXPECT_EQ(plot.Buffer().Size(), 1000u);
+    EXPECT_EQ(Drawn(0), 1000);
+    EXPECT_EQ(plot.Chart->graph(0)->data()->at(0)->value, 2001.0);
+    // A full window moves on: what leaves the buffer leaves the picture.
+    Feed("3001\n3002\n");
+    plot.Refresh();
+    EXPECT_EQ(Drawn(0), 1000);
+    EXPECT_EQ(plot.Chart->graph(0)->data()->at(0)->value, 2003.0);
+    EXPECT_EQ(plot.Chart->graph(0)->data()->at(999)->value, 3002.0);
+}
+
+TEST_F(PlotWindowTest, SavesTheCsvByteForByte) {
+    Feed("t=1,rpm=3000\r\n", kNoon);
+    Feed("rpm=3100\r\n", kNoon + 100);
+    env.fileAnswers.push_back(QString::fromStdString(folder.File("run")));
+    plot.SaveCsvClick();
+    EXPECT_EQ(env.fileFilters, QStringList{QStringLiteral("CSV (*.csv)")});
+    EXPECT_EQ(ReadFileBytes(folder.File("run.csv")),
+              "sample,time_ms,t,rpm\r\n"
+              "1,1798632000000,1,3000\r\n"
+              "2,1798632000100,,3100\r\n");
+    EXPECT_TRUE(env.messages.isEmpty());
+}
+
+TEST_F(PlotWindowTest, SavesAPicture) {
+    Feed("1,2\r\n3,4\r\n");
+    plot.Refresh();
+    env.fileAnswers.push_back(QString::fromStdString(folder.File("shot.png")));
+    plot.SavePngClick();
+    const std::string png = ReadFileBytes(folder.File("shot.png"));
+    ASSERT_GT(png.size(), 100u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(PlotWindowTest, ACancelledDialogWritesNothingAndAFailedWriteIsTold) {
+    Feed("1\r\n");
+    plot.SaveCsvClick();  // no answer queued: cancelled
+    EXPECT_TRUE(env.messages.isEmpty());
+    const std::string path = folder.File("missing/run.csv");
+    env.fileAnswers.push_back(QString::fromStdString(path));
+    plot.SaveCsvClick();
+    ASSERT_EQ(env.messages.size(), 1);
+    EXPECT_TRUE(env.messages[0].contains(QString::fromStdString(path)))
+        << env.messages[0].toStdString();
+    EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(PlotWindowTest, AClosedWindowTakesNothingAndKeepsItsSamplesForTheNextOpening) {
+    Feed("a=1\r\na=");
+    plot.close();
+    EXPECT_FALSE(plot.isVisible());
+    Feed("5\r\na=6\r\n");
+    EXPECT_EQ(plot.Buffer().Size(), 1u);
+    plot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+    Feed("7\r\na=8\r\n");
+    ASSERT_TRUE(CountShows(3));
+    // The line begun before the closing was not joined to the one after it.
+    ASSERT_EQ(plot.Buffer().Series().size(), 2u);
+    EXPECT_EQ(plot.Buffer().Value(1, 1), 7.0);
+    EXPECT_EQ(plot.Buffer().Value(0, 2), 8.0);
+    EXPECT_EQ(Drawn(0), 2);
+}
+
+TEST_F(PlotWindowTest, SettingsComeBackAsTheyWereApplied) {
+    PlotSettings settings;
+    settings.samples = 20000;
+    settings.xAxis = PlotXAxis::ArrivalTime;
+    settings.autoScale = false;
+    settings.yMin = -1;
+    settings.yMax = 2.5;
+    settings.geometry = PlotGeometry{40, 50, 800, 450};
+    plot.ApplySettings(settings);
+    EXPECT_EQ(plot.Buffer().Capacity(), 20000u);
+    EXPECT_TRUE(plot.YMin->isEnabled());
+    const PlotSettings back = plot.Settings();
+    EXPECT_EQ(back.samples, 20000u);
+    EXPECT_EQ(back.xAxis, PlotXAxis::ArrivalTime);
+    EXPECT_FALSE(back.autoScale);
+    EXPECT_EQ(back.yMin, -1);
+    EXPECT_EQ(back.yMax, 2.5);
+    ASSERT_TRUE(back.geometry.has_value());
+    EXPECT_EQ(back.geometry->width, 800);
+    EXPECT_EQ(back.geometry->height, 450);
+}
+
+}  // namespace
