@@ -17,15 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& v) {
-        return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 long ContextSwitches() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -35,15 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& v) {
-        return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // A pseudo-terminal behind a link; a thread reads what the program sends, notes when
 // each CR (the end of a command with the tail "$0D") arrived, and may answer each one.
 class TimedDevice {

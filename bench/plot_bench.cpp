@@ -34,15 +34,6 @@ constexpr int kLinesPerSecond = 1000;
 constexpr int kWindowSamples = 10000;
 constexpr int kProbeMs = 5;
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& v) {
-        return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -46,6 +46,9 @@ class StreamDevice {
 // Runs the event loop until the condition holds (checked every 10 ms) or the time is up.
 // Unlike QTest::qWaitFor, which sleeps between its rounds, the loop here runs freely,
 // as the program's own loop does.
+// The CPU time, user and system, this process has used so far, in seconds.
+double ProcessCpuSeconds();
+
 bool RunUntil(const std::function<bool()>& condition, int timeoutMs);
 // Runs the event loop freely for a while.
 void RunFor(int ms);
