@@ -170,7 +170,8 @@ TEST_F(MacroEditing, SwitchingTheDisplayModeLosesNothingTyped) {
     form.RbData->setChecked(true);
     EXPECT_EQ(form.macroEdits[5]->text(), QStringLiteral("AT+GMR"));
     Enter();
-    const MacroList& saved = StoredLibrary().List(1);
+    const MacroStore library = StoredLibrary();
+    const MacroList& saved = library.List(1);
     EXPECT_EQ(saved.Name(5), "Version");
     EXPECT_EQ(saved.Command(5), "AT+GMR");
 }
