@@ -51,7 +51,8 @@ QString OpenFailureReason(const OpenFailure& failure) {
         }
         case PortResult::BadSettings:
             return QStringLiteral(
-                "Порт не принимает эти настройки линии (скорость, биты данных, стоповые биты).");
+                "Порт не принимает эти настройки линии (скорость, биты данных, стоповые биты, "
+                "чётность, управление потоком).");
         case PortResult::Gone:
             return QStringLiteral("Устройство %1 не отвечает: оно отключено или пропало.")
                 .arg(path);

@@ -18,8 +18,8 @@
 #include <fstream>
 
 #include "platform/widget_helpers.h"
-#include "support/unprivileged_user.h"
 #include "support/device_fixture.h"
+#include "support/unprivileged_user.h"
 
 namespace {
 
@@ -32,8 +32,9 @@ QString OpenFailed(const QString& reason) {
 QString Path(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
-const QString kBadSettings =
-    QStringLiteral("Порт не принимает эти настройки линии (скорость, биты данных, стоповые биты).");
+const QString kBadSettings = QStringLiteral(
+    "Порт не принимает эти настройки линии (скорость, биты данных, стоповые биты, чётность, "
+    "управление потоком).");
 
 // The first line of a file, as /proc gives it.
 std::string FirstLine(const std::string& path) {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonRow{"RefusedSettings",
                   {PortResult::BadSettings, "/dev/ttyS0", EINVAL, {}, {}, {}},
                   "Порт не принимает эти настройки линии (скорость, биты данных, стоповые "
-                  "биты)."},
+                  "биты, чётность, управление потоком)."},
         ReasonRow{"Gone",
                   {PortResult::Gone, "/dev/ttyUSB1", EIO, {}, {}, {}},
                   "Устройство /dev/ttyUSB1 не отвечает: оно отключено или пропало."},
