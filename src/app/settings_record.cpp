@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/little_endian.h"
 #include "platform/short_str.h"
 
 namespace so = settings_offset;
@@ -30,18 +31,11 @@ void SettingsRecord::SetItemIndex(size_t offset, int index) {
 }
 
 int32_t SettingsRecord::Int32(size_t offset) const {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
-    }
-    return static_cast<int32_t>(value);
+    return ReadInt32LE(bytes.data() + offset);
 }
 
 void SettingsRecord::SetInt32(size_t offset, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (size_t i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    }
+    WriteInt32LE(bytes.data() + offset, value);
 }
 
 std::string SettingsRecord::Text(size_t offset) const {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
 #include "platform/short_str.h"
 
 namespace {
@@ -67,19 +68,11 @@ void MacroList::SetHelp(int macro, int line, std::string_view text) {
 }
 
 int32_t MacroList::Marker() const {
-    // Little-endian whatever the machine.
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[kMarkerOffset + i]);
-    }
-    return static_cast<int32_t>(value);
+    return ReadInt32LE(bytes.data() + kMarkerOffset);
 }
 
 void MacroList::SetMarker(int32_t marker) {
-    const auto value = static_cast<uint32_t>(marker);
-    for (size_t i = 0; i < 4; ++i) {
-        bytes[kMarkerOffset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
+    WriteInt32LE(bytes.data() + kMarkerOffset, marker);
 }
 
 void MacroList::Clear() {

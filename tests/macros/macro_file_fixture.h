@@ -14,6 +14,7 @@
 #include "app/app_windows.h"
 #include "macros/macro_store.h"
 #include "macros/save_window.h"
+#include "support/file_snapshot.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 
@@ -34,31 +35,6 @@ inline std::string LibraryBytes(const std::function<std::string(int)>& name) {
 inline std::string MyLibrary() {
     return LibraryBytes([](int n) { return "Mine " + std::to_string(n); });
 }
-
-// The kind, the time of the last change and, for a regular file, the bytes of what
-// stands under a name (nothing: mode 0).
-struct Snapshot {
-    unsigned mode = 0;
-    timespec mtime{};
-    std::string bytes;
-
-    static Snapshot Of(const std::string& path) {
-        struct stat info {};
-        Snapshot s;
-        if (::lstat(path.c_str(), &info) == 0) {
-            s.mode = info.st_mode;
-            s.mtime = info.st_mtim;
-            if (S_ISREG(info.st_mode)) {
-                s.bytes = ReadFileBytes(path);
-            }
-        }
-        return s;
-    }
-    bool operator==(const Snapshot& o) const {
-        return mode == o.mode && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec && bytes == o.bytes;
-    }
-};
 
 // The save prompt's answers.
 inline QPushButton* YesButton(TSave& s) {

@@ -15,6 +15,7 @@
 
 #include "app/app_windows.h"
 #include "platform/unique_fd.h"
+#include "support/file_snapshot.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged_user.h"
@@ -99,31 +100,6 @@ TEST_F(HistoryFile, WriteFailureAtShutDownKeepsTheWindowOpen) {
     EXPECT_EQ(env.messages,
               QStringList{"Is a directory\nЗапись файла \"OldCmd\": это не обычный файл, а папка"});
 }
-
-// What stands under a name, compared before the start and after the close: the kind,
-// the time of the last change and, for a regular file, the bytes.
-struct Snapshot {
-    unsigned mode = 0;
-    timespec mtime{};
-    std::string bytes;
-
-    static Snapshot Of(const std::string& path) {
-        struct stat info {};
-        Snapshot s;
-        if (::lstat(path.c_str(), &info) == 0) {
-            s.mode = info.st_mode;
-            s.mtime = info.st_mtim;
-            if (S_ISREG(info.st_mode)) {
-                s.bytes = ReadFileBytes(path);
-            }
-        }
-        return s;
-    }
-    bool operator==(const Snapshot& o) const {
-        return mode == o.mode && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec && bytes == o.bytes;
-    }
-};
 
 const History kStored = Recorded({"stored", "commands"});
 
