@@ -25,6 +25,7 @@ void TForm1::ConnectHandlers() {
     connect(BTRescan, &QPushButton::clicked, this, &TForm1::BTRescanClick);
     connect(BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(CheckConnect, &QTimer::timeout, this, &TForm1::CheckConnectTimer);
+    connect(reopenSettle, &QTimer::timeout, this, &TForm1::ReopenSettled);
     connect(CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
     ConnectReceiveHandlers();
     ConnectSendHandlers();

@@ -173,6 +173,14 @@ class TForm1 : public QWidget {
     // The check's steps after its probe, ok being the probe's result: the colours, the
     // close of a dead port and, with AutoConnect ticked, the reopen.
     void LinkCheckSteps(bool ok);
+    // Runs once a reopened port has had its settling time: the step after a connection.
+    void ReopenSettled();
+    // Counts the settling time after an automatic reopen (single-shot); stopped when the
+    // port closes or the user connects, so a settled step always belongs to the open port.
+    QTimer* reopenSettle = nullptr;
+    // How long a reopened device is given to come up (a board that restarts at the open)
+    // before the step after a connection.
+    static constexpr int kReopenSettleMs = 2000;
     // The port's descriptor has hung up: the packet being collected is completed, then
     // the check's steps run at once, as its next tick would run them.
     void PortHungUp();

@@ -1,9 +1,14 @@
 // Connection control: the user's connect and disconnect, and the once-a-second check
 // that notices a device gone away, closes the dead port and, with AutoConnect ticked,
 // reopens it as soon as the device is back. The colour of ComPort shows the link.
+//
+// A reopened device is given two seconds to come up before the step after a connection
+// runs. The settling time is a single-shot timer, not a wait: the window stays live
+// meanwhile, and what the device says while it starts is received and logged as it comes.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/accessible_names.h"
 #include "app/main_window.h"
@@ -11,13 +16,6 @@
 #include "platform/environment.h"
 #include "platform/widget_helpers.h"
 #include "serial/port_messages.h"
-
-namespace {
-
-// How long an automatic reopen waits before the send-on-connect step.
-constexpr int kReopenSettleMs = 2000;
-
-}  // namespace
 
 void TForm1::SetPortControlsEnabled(bool enabled) {
     for (QWidget* control :
@@ -28,6 +26,7 @@ void TForm1::SetPortControlsEnabled(bool enabled) {
 
 void TForm1::BTConnectClick() {
     BTConnect->setEnabled(false);
+    reopenSettle->stop();  // a settling reopen belongs to the connection this click ends
     if (state.connectRequested == 1) {
         ClosePort();
         SetPortControlsEnabled(true);
@@ -60,6 +59,7 @@ void TForm1::LinkCheckSteps(bool ok) {
         ShowLinkState(ComPort, LinkState::Lost);  // the link stays lost
     }
     if (!ok) {
+        reopenSettle->stop();
         ClosePort();
     }
     if (!autoConnect) {
@@ -78,9 +78,14 @@ void TForm1::LinkCheckSteps(bool ok) {
     // The adapter is looked for under any number; another adapter is never opened.
     if (ChooseReopenPort() && OpenPort() == PortResult::Ok) {
         ShowLinkState(ComPort, LinkState::Open);
-        Env().Wait(kReopenSettleMs);
-        PortConnected();  // with SendAsReconn ticked, the send-on-connect step
+        reopenSettle->start();  // then, with SendAsReconn ticked, the send-on-connect step
     } else {
         ShowLinkState(ComPort, LinkState::Reopening);
+    }
+}
+
+void TForm1::ReopenSettled() {
+    if (state.PortOpen()) {
+        PortConnected();
     }
 }

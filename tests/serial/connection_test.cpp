@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -131,14 +132,13 @@ TEST_F(Connection, AutoConnectRetriesYellowAndReopensLimeBehindTheSameLink) {
     EXPECT_EQ(PortColour(), kYellow);
     form.CheckConnectTimer();
     EXPECT_EQ(PortColour(), kYellow);
-    EXPECT_TRUE(program.env.waits.empty() || program.env.waits.back() != 2000);
+    EXPECT_FALSE(form.reopenSettle->isActive());
 
     device.PlugBack();
     form.CheckConnectTimer();
     EXPECT_TRUE(form.state.PortOpen());
     EXPECT_EQ(PortColour(), kLime);
-    ASSERT_FALSE(program.env.waits.empty());
-    EXPECT_EQ(program.env.waits.back(), 2000);
+    EXPECT_TRUE(form.reopenSettle->isActive());  // the device's settling time
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(PortControlsDisabled());
     EXPECT_TRUE(program.env.messages.isEmpty());

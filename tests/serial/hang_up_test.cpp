@@ -130,12 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HangUp, AutoConnectReopensWhenTheDeviceIsAlreadyBack) {
     // The device is back before the hang-up is handled: the reopen at once succeeds,
-    // with the settling wait the check's reopen has.
+    // with the settling time the check's reopen has.
     form.AutoConnect->setChecked(true);
     device.PlugBack();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !program.env.waits.empty() && program.env.waits.back() == 2000; },
-        kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.reopenSettle->isActive(); }, kDeadlineMs));
     EXPECT_TRUE(form.state.PortOpen());
     EXPECT_EQ(Background(form.ComPort), QColor(0, 255, 0));
     form.PortWrite("hi", 2);

@@ -1,7 +1,11 @@
 // Sending right after a connection, with a pseudo-terminal as device: the command line or
 // the loaded file in each send mode, after the user's connect and 2000 ms after an
-// automatic reopen, and nothing with SendAsReconn unticked.
+// automatic reopen (the window live meanwhile), and nothing with SendAsReconn unticked.
 #include <QComboBox>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "rx/log_line.h"
 #include "tx/send_mode_fixture.h"
@@ -77,19 +81,62 @@ class SendOnReconnect : public SendModeFixture {
     int32_t ClockMs() const { return program.env.clock.time().msecsSinceStartOfDay(); }
 };
 
+// The settling time runs on the reopen's own timer; a test lets it run out at once.
 TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
-    const int32_t before = ClockMs();
     form.CheckConnectTimer();
     ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.reopenSettle->isActive());
+    EXPECT_EQ(form.reopenSettle->interval(), 2000);
+    EXPECT_TRUE(form.reopenSettle->isSingleShot());
+    // The window never blocks for it (the open's own 5 ms pause aside).
+    EXPECT_TRUE(std::ranges::all_of(program.env.waits, [](int ms) { return ms <= 5; }));
+    QTest::qWait(50);
+    EXPECT_EQ(device.Written(), "");
+
+    program.env.Advance(2000);
+    form.reopenSettle->start(0);
     ASSERT_TRUE(device.WaitForWritten(3));
     EXPECT_EQ(device.Written(), "AT\r");
-    ASSERT_FALSE(program.env.waits.empty());
-    EXPECT_EQ(program.env.waits.back(), 2000);
-    // The sent entry's time stamp: after the wait.
     const QString stamp = QString::fromStdString(
         TimeStampPrefix(LogDirection::TX, QTime::fromMSecsSinceStartOfDay(ClockMs())));
-    EXPECT_GE(ClockMs() - before, 2000);
     EXPECT_EQ(Shown().last(), stamp + QStringLiteral("AT"));
+    QTest::qWait(50);
+    EXPECT_EQ(device.Written(), "AT\r");  // once
+}
+
+TEST_F(SendOnReconnect, WhatTheDeviceSaysWhileItSettlesIsLogged) {
+    form.CheckConnectTimer();
+    ASSERT_TRUE(form.reopenSettle->isActive());
+    Send("booting\r\n");
+    Tick();
+    Tick();
+    EXPECT_TRUE(Shown().last().endsWith(QStringLiteral("booting")));
+    EXPECT_TRUE(form.reopenSettle->isActive());
+    EXPECT_EQ(device.Written(), "");
+}
+
+// A settling reopen belongs to its connection: what ends it, ends the settling too.
+TEST_F(SendOnReconnect, ADisconnectOrALossWhileSettlingSendsNothing) {
+    // The loss first: after it the check reopens again; the disconnect ends it all.
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"loss",
+         [this] {
+             device.Unplug();
+             form.CheckConnectTimer();
+             device.PlugBack();
+         }},
+        {"disconnect", [this] { form.BTConnectClick(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        form.CheckConnectTimer();
+        ASSERT_TRUE(form.state.PortOpen());
+        ASSERT_TRUE(form.reopenSettle->isActive());
+        end();
+        EXPECT_FALSE(form.reopenSettle->isActive());
+        QTest::qWait(50);
+        EXPECT_EQ(device.Written(), "");
+    }
 }
 
 TEST_F(SendOnReconnect, TheCheckBoxIsReadAtTheReopen) {
