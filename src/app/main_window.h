@@ -228,6 +228,8 @@ class TForm1 : public QWidget {
     void RxTimerTimer();
     // Reads at most count waiting bytes, bounded by the free space of rxBuffer.
     void ReadComInBufRx(uint32_t count);
+    // One read of the tick and the completion after it; false when logging failed.
+    bool ReceiveRound(int32_t waiting, int32_t now);
     // A read of the tick: the waiting bytes into rxBuffer, counted as a read, with the
     // gap since the previous read at the week-clock time now.
     void ReadWaitingBytes(int32_t waiting, int32_t now);

@@ -21,6 +21,14 @@ bool RecordReadGap(ReadTimes& times, int32_t now, int32_t& minReadGap, int32_t& 
     return true;
 }
 
+int ReadsThisTick(int32_t now, int32_t lastReadTime) {
+    const int32_t missed = now - lastReadTime;
+    if (lastReadTime <= 0 || missed <= 1) {
+        return 1;
+    }
+    return static_cast<int>(std::min<int32_t>(missed, kMaxReadsPerTick));
+}
+
 int32_t QuietTime(int32_t now, bool bytesWaiting, int32_t& lastRxActivity) {
     if (now < lastRxActivity || bytesWaiting) {
         lastRxActivity = now;

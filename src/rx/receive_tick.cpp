@@ -1,5 +1,6 @@
 // The receive tick: polls the open port every millisecond, collects what arrives in
-// rxBuffer and completes packets by the inactivity time or the size threshold.
+// rxBuffer and completes packets by the inactivity time or the size threshold. A tick
+// that comes late (the window was drawing) makes the reads of the ticks it stands for.
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
@@ -21,30 +22,38 @@ void TForm1::RxTimerTimer() {
     }
     state.rxBusy = true;
     if (state.PortOpen()) {
-        PortQueuedInput();
         const int32_t now = WeekMilliseconds(Env().Now());
-        const int32_t waiting = state.comStat.cbInQue;
-        if (waiting > 0) {
-            ReadWaitingBytes(waiting, now);
-        }
-        const int32_t quiet = QuietTime(now, waiting > 0, state.lastRxActivity);
-        switch (TickCompletionFor(quiet, state.rxTimeoutMs, DataModeNow(), state.rxCount)) {
-            case TickCompletion::Forced:
-                if (!ReadBufRxInLog(true)) {
-                    return;
-                }
+        const int reads = ReadsThisTick(now, rx->readTimes.lastReadTime);
+        for (int read = 0; read < reads; ++read) {
+            PortQueuedInput();
+            const int32_t waiting = state.comStat.cbInQue;
+            // A further read only takes in what waits behind a packet just completed.
+            if (read > 0 && (waiting <= 0 || state.rxCount > 0)) {
                 break;
-            case TickCompletion::Unforced:
-                if (!ReadBufRxInLog(false)) {
-                    return;
-                }
-                break;
-            case TickCompletion::None:
-                break;
+            }
+            if (!ReceiveRound(waiting, now)) {
+                return;  // rxBusy stays set: the next tick only clears it
+            }
         }
     }
     state.rxBusy = false;
     rx->AfterTick();
+}
+
+bool TForm1::ReceiveRound(int32_t waiting, int32_t now) {
+    if (waiting > 0) {
+        ReadWaitingBytes(waiting, now);
+    }
+    const int32_t quiet = QuietTime(now, waiting > 0, state.lastRxActivity);
+    switch (TickCompletionFor(quiet, state.rxTimeoutMs, DataModeNow(), state.rxCount)) {
+        case TickCompletion::Forced:
+            return ReadBufRxInLog(true);
+        case TickCompletion::Unforced:
+            return ReadBufRxInLog(false);
+        case TickCompletion::None:
+            break;
+    }
+    return true;
 }
 
 void TForm1::ReadWaitingBytes(int32_t waiting, int32_t now) {

@@ -59,6 +59,25 @@ TEST_F(ReadGaps, GapAcrossMondayFallBackIsNotCounted) {
     EXPECT_EQ(minGap, 30);
 }
 
+TEST(ReadsThisTick, OneForEachMillisecondSinceTheLastReadWithinTheBound) {
+    struct Row {
+        int32_t now, lastRead;
+        int reads;
+    };
+    const Row rows[] = {
+        {1000, 0, 1},     // the first read of the run
+        {1000, 999, 1},   // on time
+        {1000, 1000, 1},  // a second tick in the same millisecond
+        {1003, 1000, 3},  // two ticks missed
+        {1200, 1000, kMaxReadsPerTick},
+        {10, 604799990, 1},  // across the weekly fall-back
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ReadsThisTick(row.now, row.lastRead), row.reads)
+            << row.now << " after " << row.lastRead;
+    }
+}
+
 TEST(QuietTime, RestartsWhenBytesWaitAndAtTheFallBack) {
     int32_t last = 0;
     EXPECT_EQ(QuietTime(100, true, last), 0);
