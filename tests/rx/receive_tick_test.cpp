@@ -1,6 +1,6 @@
 // The receive tick with a real pseudo-terminal as device: packets by the inactivity
-// time and by size, the buffer's bound, LF-only packets, the busy flag and the port
-// being closed with bytes collected.
+// time and by size, the buffer's bound, a late tick's reads, LF-only packets, the busy flag and the
+// port being closed with bytes collected.
 #include <QRadioButton>
 
 #include "receive_fixture.h"
@@ -105,6 +105,27 @@ TEST_F(ReceiveTick, ThreeThousandBytesWaitingGive2048Then952) {
     EXPECT_EQ(packets[0], bytes.substr(0, 2048));
     EXPECT_EQ(packets[1], bytes.substr(2048));
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0 RX: 3000"));
+}
+
+// A tick that comes 5 ms after the last read stands for the ticks the window missed:
+// it reads again behind the packet it completed, as those ticks would have.
+TEST_F(ReceiveTick, ALateTickMakesTheReadsOfTheTicksItMissed) {
+    form.RBHEX->setChecked(true);
+    Send("x");
+    Tick();
+    Tick();  // completes "x"
+    ASSERT_EQ(form.state.readCount, 1);
+    ASSERT_EQ(form.state.rxCount, 0);
+    const std::string bytes = Pattern(3000);
+    Send(bytes);
+    Tick(5);
+    EXPECT_EQ(form.state.readCount, 3);
+    EXPECT_EQ(form.state.rxCount, 952);  // the second read: short of the threshold
+    Tick();
+    const std::vector<std::string> packets = HexPackets(Shown());
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[1], bytes.substr(0, 2048));
+    EXPECT_EQ(packets[2], bytes.substr(2048));
 }
 
 TEST_F(ReceiveTick, LineFeedsOnlyLeaveNoLineInAsciiAndALineInHex) {
