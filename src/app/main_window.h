@@ -5,7 +5,9 @@
 // way.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
@@ -168,6 +170,11 @@ class TForm1 : public QWidget {
     void PortQueuedInput();
     int PortRead(char* buffer, int n);
     bool PortProbe();
+    // The driver's error counters of the open port (SerialPort::ErrorCounts).
+    PortResult PortErrorCounts(LineErrorCounts& counts);
+    // The one stand-in for the device's counters, for tests (a pseudo-terminal keeps
+    // none): when set, PortErrorCounts asks it instead of the port.
+    std::function<PortResult(LineErrorCounts&)> errorCountsSource;
     void BTConnectClick();
     void CheckConnectTimer();
     // The check's steps after its probe, ok being the probe's result: the colours, the
@@ -244,6 +251,17 @@ class TForm1 : public QWidget {
     // The port operations call this after every open and close of the port, so the
     // receive timer watches the current device while it rests.
     void RxPortChanged();
+    // The line's error counters (line_error_watch.cpp), after every open and close of the
+    // port: an open takes the driver's counts as the zero point, or learns that it keeps
+    // none and then does not ask it again; a close forgets them. PStats's tooltip shows
+    // the counts since the connection while there are any.
+    void WatchLineErrors();
+    // For the receive tick, after each read of bytes: reads the counters once, shows them
+    // when they changed, and answers whether one rose since the last call. False, with
+    // no question to the driver, while none are watched.
+    bool LineErrorsRose();
+    // The counts since the connection; nothing while none are watched.
+    std::optional<LineErrorTally> lineErrors;
     void TimeOutRxClick(bool up);
     // TimeOutAns := "TimeRX: " rxTimeoutMs.
     void ShowRxTimeout();

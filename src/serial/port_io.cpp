@@ -1,5 +1,6 @@
 // The port operations of the receive and send paths: writing a packet, the count of
-// received bytes waiting, and reading them, and what a hang-up of the port sets off.
+// received bytes waiting, reading them, the driver's error counters, and what a hang-up
+// of the port sets off.
 // Failures of the device are quiet here.
 #include <algorithm>
 #include <string_view>
@@ -24,6 +25,15 @@ void TForm1::PortQueuedInput() {
 
 int TForm1::PortRead(char* buffer, int n) {
     return state.portHandle.Read(buffer, n);
+}
+
+PortResult TForm1::PortErrorCounts(LineErrorCounts& counts) {
+    // The seam for tests is this one function: the counters are asked nowhere else, and
+    // a pseudo-terminal, the tests' device, keeps none.
+    if (errorCountsSource) {
+        return errorCountsSource(counts);
+    }
+    return state.portHandle.ErrorCounts(counts);
 }
 
 void TForm1::PortHungUp() {

@@ -64,9 +64,11 @@ void TForm1::BTRescanClick() {
 }
 
 PortResult TForm1::OpenPort() {
-    // Whatever the outcome, the receive side watches the descriptor that is now current.
+    // Whatever the outcome, the receive side watches the descriptor that is now current,
+    // and the line's error counters count from here.
     const PortResult result = OpenPortDevice();
     RxPortChanged();
+    WatchLineErrors();
     return result;
 }
 
@@ -173,6 +175,7 @@ void TForm1::ClosePort() {
     state.latencyNote.reset();
     ShowPortToolTip();
     RxPortChanged();
+    WatchLineErrors();
 }
 
 bool TForm1::PortProbe() {

@@ -10,6 +10,8 @@
 //   Discard, DiscardOutput, WriteSome, OutputQueued, Write: serial_port_write.cpp
 //   QueuedInput FIONREAD
 //   Read       read, never waits (O_NONBLOCK, VMIN = VTIME = 0)
+//   ErrorCounts  TIOCGICOUNT (serial_icounter_struct: frame, parity, overrun,
+//              buf_overrun, brk); drivers without counters answer EINVAL or ENOTTY
 //   Close      TIOCNXCL, flock(LOCK_UN), close
 #include "serial/serial_port.h"
 
@@ -368,6 +370,23 @@ int SerialPort::Read(char* buffer, int size) {
         return 0;
     }
     return static_cast<int>(got);
+}
+
+PortResult SerialPort::ErrorCounts(LineErrorCounts& counts) {
+    if (!fd.IsOpen()) {
+        return Fail(EBADF);
+    }
+    serial_icounter_struct icount{};
+    if (::ioctl(fd.Get(), TIOCGICOUNT, &icount) != 0) {
+        return Fail(errno);
+    }
+    // The kernel's counters are ints that run on past INT_MAX: unsigned, they keep rising.
+    counts.framing = static_cast<uint32_t>(icount.frame);
+    counts.parity = static_cast<uint32_t>(icount.parity);
+    counts.overrun = static_cast<uint32_t>(icount.overrun);
+    counts.bufferOverrun = static_cast<uint32_t>(icount.buf_overrun);
+    counts.breaks = static_cast<uint32_t>(icount.brk);
+    return PortResult::Ok;
 }
 
 void SerialPort::Close() {

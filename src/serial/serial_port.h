@@ -8,6 +8,7 @@
 
 #include "platform/unique_fd.h"
 #include "serial/device_identity.h"
+#include "serial/line_errors.h"
 #include "serial/line_settings.h"
 
 enum class PortResult {
@@ -96,6 +97,11 @@ class SerialPort {
     int QueuedInput() const;
     // Reads up to size bytes without waiting; 0 when nothing could be read.
     int Read(char* buffer, int size);
+    // The driver's error counters of the line (framing, parity, overruns, breaks), as the
+    // kernel counts them since the device was registered. Anything but Ok leaves counts
+    // as they were: a driver that keeps none (a pseudo-terminal, many USB adapters)
+    // answers EINVAL (BadSettings) or ENOTTY (NotTerminal), a device gone away EIO (Gone).
+    PortResult ErrorCounts(LineErrorCounts& counts);
     void Close();
 
     bool IsOpen() const { return fd.IsOpen(); }
