@@ -5,7 +5,11 @@
 // with the port open and nothing arriving.
 //
 //   rx_stream [seconds per run, default 10] [bytes per second, default 1000000]
-//             [idle|text|binary|hex: one run only]
+//             [idle|text|binary|hex|nmea: one run only]
+//
+// The nmea run is a real-world load instead of a flood: 330 lines of 37 bytes a second,
+// each written whole at its time, as a GPS receiver or a logging board at 115200 baud
+// sends them; it reports the CPU the whole process spends, in % of one core.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,8 +24,10 @@
 #include <cstdio>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/edit_field.h"
+#include "rx/log_stream_view.h"
 #include "rx/rx_render.h"
 #include "stream_harness.h"
 
@@ -206,6 +212,49 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
     return result;
 }
 
+// NMEA-like sentences of 35 characters and CR LF.
+std::vector<std::string> NmeaLines() {
+    return {"$GPGGA,123519,4807.038,N,01131.000\r\n", "$GPRMC,123519,A,4807.038,N,01131.00\r\n",
+            "$GPGSV,2,1,08,01,40,083,46,02,17,30\r\n"};
+}
+
+void Nmea(int seconds) {
+    constexpr int kLinesPerSecond = 330;
+    StreamHarness harness;
+    TForm1& form = harness.form;
+    if (!harness.Start()) {
+        std::fprintf(stderr, "nmea: the port did not open\n");
+        return;
+    }
+    form.VisTime->setChecked(true);
+    RunFor(500);  // settle
+    const std::vector<std::string> lines = NmeaLines();
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        const Clock::time_point start = Clock::now();
+        for (int n = 0; n < seconds * kLinesPerSecond; ++n) {
+            std::this_thread::sleep_until(
+                start + std::chrono::microseconds(int64_t{n} * 1000000 / kLinesPerSecond));
+            const std::string& line = lines[static_cast<size_t>(n) % lines.size()];
+            harness.device.Send(line.data(), line.size());
+        }
+        writing = false;
+    });
+    const double processStart = ProcessCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    RunUntil([&] { return !writing; }, seconds * 1000 + 10000);
+    const double elapsed = static_cast<double>(wall.elapsed()) / 1000;
+    const double process = ProcessCpuSeconds() - processStart;
+    writer.join();
+    RunFor(100);
+    std::printf(
+        "%-26s %d lines/s for %.1f s: %d entries shown, whole process %.2f %% of one core\n",
+        "nmea", kLinesPerSecond, elapsed, form.MainWindow->document()->blockCount(),
+        process * 100 / elapsed);
+    std::fflush(stdout);
+}
+
 void Idle(int seconds) {
     StreamHarness harness;
     if (!harness.Start()) {
@@ -241,6 +290,9 @@ int main(int argc, char** argv) {
     auto wanted = [&only](const char* run) { return only.empty() || only == run; };
     if (wanted("idle")) {
         Idle(seconds);
+    }
+    if (wanted("nmea")) {
+        Nmea(seconds);
     }
     bool ok = true;
     auto check = [&ok](const RunResult& r) {
