@@ -1,6 +1,6 @@
 // Costs of the receive side's pieces: rendering a packet, turning an entry into the
-// view's text, and on a real main window (offscreen) appending one 2048-byte packet and
-// running the size limit with the view at 5000 lines.
+// view's text, and on a real main window (offscreen) a receive tick that finds nothing,
+// appending one 2048-byte packet and running the size limit with the view at 5000 lines.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -92,6 +92,16 @@ BENCHMARK(AppendPacketAt5000Lines)
     ->Arg(static_cast<int>(DataMode::ASCII))
     ->Arg(static_cast<int>(DataMode::HEX))
     ->Unit(benchmark::kMicrosecond);
+
+// A receive tick of an open port with nothing waiting: the floor of every millisecond
+// the receive timer runs.
+void TickWithNothingWaiting(benchmark::State& state) {
+    TForm1& form = Window().form;
+    for (auto _ : state) {
+        form.RxTimerTimer();
+    }
+}
+BENCHMARK(TickWithNothingWaiting);
 
 // The size limit when the view holds 5000 lines: a check that keeps them.
 void TrimLogKeeping5000Lines(benchmark::State& state) {
