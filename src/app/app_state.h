@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/text_codec.h"
 #include "serial/latency.h"
 #include "serial/line_options.h"
 #include "serial/line_settings.h"
@@ -59,6 +60,9 @@ struct AppState {
 
     // Display and files
     int32_t logFontSize = 8;
+    // The device's text encoding, chosen in the log view's context menu: how the view
+    // decodes the entries, how the filter and the typed commands become bytes.
+    TextEncoding textEncoding = TextEncoding::Cp1251;
     // The colours of the log and command fields as the settings file stores them
     // (0x00BBGGRR, or 0xFF00000n for system colour n): the button face and the window
     // text at start, then a preset or the settings file.

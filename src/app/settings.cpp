@@ -1,7 +1,8 @@
 // The settings file at start-up and at close: the record read and applied to the
 // controls in a fixed order (the radio buttons' handlers run as a click would run
 // them), the font-size check, and the record filled from the controls and written.
-// The full text of the port box goes into "CfgExtra" beside it.
+// What the record has no room for goes into "CfgExtra" beside it: the full text of the
+// port box, the port bar's line choices, the device's text encoding.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -16,6 +17,8 @@
 #include "platform/widget_helpers.h"
 #include "plot/plot_settings.h"
 #include "plot/plot_window.h"
+#include "rx/receive_state.h"
+#include "rx/view_encoding.h"
 #include "serial/line_options.h"
 
 namespace so = settings_offset;
@@ -54,8 +57,10 @@ bool TForm1::LoadSettings() {
         return false;
     }
     settingsExtra = ReadCfgExtra(kCfgExtraFileName);
-    // The port bar's line choices live beside the record only; missing ones are defaults.
+    // The port bar's line choices and the device's text encoding live beside the record
+    // only; missing ones are defaults.
     SetLineOptions(LineOptionsFromPairs(settingsExtra.Values()));
+    rx->SetEncoding(TextEncodingFromPairs(settingsExtra.Values()));
     if (!read.existed) {
         return true;  // the controls keep their design values
     }
@@ -134,6 +139,7 @@ bool TForm1::SaveSettings() {
     if (!failure.Failed()) {
         settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
         settingsExtra.SetAll(LineOptionsToPairs(state.lineOptions));
+        settingsExtra.SetAll(TextEncodingToPairs(state.textEncoding));
         if (Plot != nullptr) {
             settingsExtra.SetAll(PlotSettingsToPairs(Plot->Settings()));
         }

@@ -35,3 +35,7 @@ QString FromCp1251(std::string_view bytes) {
     QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
     return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
+
+std::string EncodeText(const QString& text, TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? text.toStdString() : ToCp1251(text);
+}

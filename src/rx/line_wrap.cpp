@@ -1,72 +1,224 @@
 #include "rx/line_wrap.h"
 
+#include <QChar>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+Glyph CharMetrics::Measured(char32_t code) const {
+    if (!kept) {
+        kept = std::make_shared<Kept>();
+    }
+    const auto measured = [&] { return measure ? measure(code) : Glyph{}; };
+    if (code < kTableSize) {
+        Glyph& glyph = kept->table[code];
+        if (glyph.advance == kNotMeasured) {
+            glyph = measured();
+        }
+        return glyph;
+    }
+    const auto [at, added] = kept->other.try_emplace(code);
+    if (added) {
+        at->second = measured();
+    }
+    return at->second;
+}
+
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ';
+bool IsHigh(char16_t unit) {
+    return QChar::isHighSurrogate(unit);
 }
 
-// One line from from; with anywhere set, every character is a place to break.
-size_t LayOutLine(std::string_view text, size_t from, const CharMetrics& m, int32_t width,
-                  bool anywhere, int32_t& used) {
-    const auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const size_t n = text.size();
+bool IsLow(char16_t unit) {
+    return QChar::isLowSurrogate(unit);
+}
+
+// The glyph of the character that ends at the unit i.
+Glyph GlyphEndingAt(std::u16string_view text, size_t i, const CharMetrics& metrics) {
+    if (IsLow(text[i]) && i > 0 && IsHigh(text[i - 1])) {
+        return metrics.Of(QChar::surrogateToUcs4(text[i - 1], text[i]));
+    }
+    return metrics.Of(text[i]);
+}
+
+// The two kinds of text, as the layout below reads them.
+struct ByteChars {
+    std::string_view text;
+    const CharMetrics& metrics;
+    size_t Size() const { return text.size(); }
+    bool Blank(size_t i) const { return text[i] == ' '; }
+    bool Joined(size_t) const { return false; }
+    int32_t Advance(size_t i) const { return metrics.advance[static_cast<unsigned char>(text[i])]; }
+    int32_t Overhang(size_t i) const {
+        return metrics.overhang[static_cast<unsigned char>(text[i])];
+    }
+};
+
+struct TextChars {
+    std::u16string_view text;
+    const CharMetrics& metrics;
+    size_t Size() const { return text.size(); }
+    bool Blank(size_t i) const { return text[i] == u' '; }
+    bool Joined(size_t i) const { return JoinsPrevious(text, i); }
+    int32_t Advance(size_t i) const { return AdvanceAt(text, i, metrics); }
+    int32_t Overhang(size_t i) const { return GlyphEndingAt(text, i, metrics).overhang; }
+};
+
+// The next places to break after p (each returns q, p < q <= size): after a run of
+// blanks; before any character, blanks staying with the one before them; or listed.
+template <typename Chars>
+size_t AfterBlanks(const Chars& c, size_t p) {
+    size_t q = p + 1;
+    while (q < c.Size() && !(c.Blank(q - 1) && !c.Blank(q))) {
+        ++q;
+    }
+    return q;
+}
+
+template <typename Chars>
+size_t Anywhere(const Chars& c, size_t p) {
+    size_t q = p + 1;
+    while (q < c.Size() && (c.Blank(q) || c.Joined(q))) {
+        ++q;
+    }
+    return q;
+}
+
+size_t NextListed(std::span<const uint32_t> at, size_t p, size_t size) {
+    const auto next = std::upper_bound(at.begin(), at.end(), p);
+    return next == at.end() ? size : std::min<size_t>(*next, size);
+}
+
+// One line from from, broken only where next allows. A piece between two places to
+// break is its text and the blanks after it: the line takes its first piece whatever its
+// width, and each further one whose text fits, with the reach of its last glyph; the
+// blanks may hang past the end, and a run of blanks wider than the whole line ends it.
+// tooWide tells whether the line as taken is wider than the line: its text, and the reach
+// of its last glyph unless blanks follow it.
+template <typename Chars, typename Next>
+size_t LayOutLine(const Chars& c, size_t from, int32_t width, const Next& next, bool& tooWide) {
     int32_t committed = 0;  // the text on the line so far, blanks between words included
     int32_t blanks = 0;     // blanks after the committed text
+    int32_t reach = 0;      // of the committed text's last glyph, when no blank follows it
     bool hasText = false;
-    size_t p = from;
-    used = 0;
-    while (p < n) {
-        if (IsBlank(text[p])) {
-            // Blanks stay on the line whatever their width; a run wider than the whole
-            // line ends it.
-            while (p < n && IsBlank(text[p])) {
-                blanks += m.advance[at(p)];
-                ++p;
-            }
-            if (blanks > width) {
-                return p;
-            }
-            continue;
+    const auto end = [&](size_t at) {
+        tooWide = committed + reach > width;
+        return at;
+    };
+    for (size_t p = from; p < c.Size();) {
+        const size_t q = next(p);
+        size_t textEnd = q;
+        while (textEnd > p && c.Blank(textEnd - 1)) {
+            --textEnd;
         }
-        size_t q = p;
-        int32_t word = 0;
-        do {
-            word += m.advance[at(q)];
-            ++q;
-        } while (!anywhere && q < n && !IsBlank(text[q]));
-        const int32_t needed = committed + blanks + word + m.overhang[at(q - 1)];
-        if (hasText && needed > width) {
-            return p;
+        if (textEnd > p) {
+            int32_t word = 0;
+            for (size_t i = p; i < textEnd; ++i) {
+                word += c.Advance(i);
+            }
+            const int32_t wordReach = c.Overhang(textEnd - 1);
+            if (hasText && committed + blanks + word + wordReach > width) {
+                return end(p);
+            }
+            committed += blanks + word;
+            blanks = 0;
+            reach = wordReach;
+            hasText = true;
         }
-        committed += blanks + word;
-        blanks = 0;
-        hasText = true;
-        used = needed;
+        for (size_t i = textEnd; i < q; ++i) {
+            blanks += c.Advance(i);
+        }
+        if (textEnd < q) {
+            reach = 0;
+        }
+        if (blanks > width) {
+            return end(q);
+        }
         p = q;
     }
-    return p;
+    return end(c.Size());
 }
 
-}  // namespace
-
-size_t WrapLineEnd(std::string_view text, size_t from, const CharMetrics& metrics, int32_t width) {
-    int32_t used = 0;
-    const size_t end = LayOutLine(text, from, metrics, width, false, used);
-    if (used <= width) {
+template <typename Chars, typename Next>
+size_t WrapEnd(const Chars& c, size_t from, int32_t width, const Next& next) {
+    bool tooWide = false;
+    const size_t end = LayOutLine(c, from, width, next, tooWide);
+    if (!tooWide) {
         return end;
     }
     // A word wider than an empty line: this line is laid out again, breaking anywhere.
-    return LayOutLine(text, from, metrics, width, true, used);
+    return LayOutLine(
+        c, from, width, [&](size_t p) { return Anywhere(c, p); }, tooWide);
 }
 
-int WrappedLineCount(std::string_view text, const CharMetrics& metrics, int32_t width) {
+template <typename End>
+int CountLines(size_t size, const End& end) {
     int lines = 1;
-    for (size_t p = 0; p < text.size();) {
-        p = WrapLineEnd(text, p, metrics, width);
-        if (p < text.size()) {
+    for (size_t p = 0; p < size;) {
+        p = end(p);
+        if (p < size) {
             ++lines;
         }
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<uint32_t> LineBreaks(std::u16string_view text) {
+    std::vector<uint32_t> at;
+    const auto size = static_cast<qsizetype>(text.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line,
+                               reinterpret_cast<const QChar*>(text.data()), size);
+    for (qsizetype p = finder.toNextBoundary(); p > 0 && p < size; p = finder.toNextBoundary()) {
+        at.push_back(static_cast<uint32_t>(p));
+    }
+    return at;
+}
+
+bool JoinsPrevious(std::u16string_view text, size_t i) {
+    if (i == 0 || i >= text.size()) {
+        return false;
+    }
+    // Combining marks begin at U+0300: what comes below needs no look-up.
+    return (IsLow(text[i]) && IsHigh(text[i - 1])) || (text[i] >= 0x300 && QChar::isMark(text[i]));
+}
+
+int32_t AdvanceAt(std::u16string_view text, size_t i, const CharMetrics& metrics) {
+    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
+        return metrics.Of(QChar::surrogateToUcs4(text[i], text[i + 1])).advance;
+    }
+    if (IsLow(text[i]) && i > 0 && IsHigh(text[i - 1])) {
+        return 0;
+    }
+    return metrics.Of(text[i]).advance;
+}
+
+int32_t TextAdvance(std::u16string_view text, size_t from, size_t to, const CharMetrics& metrics) {
+    int32_t sum = 0;
+    for (size_t i = from; i < to; ++i) {
+        sum += AdvanceAt(text, i, metrics);
+    }
+    return sum;
+}
+
+size_t WrapLineEnd(std::string_view text, size_t from, const CharMetrics& metrics, int32_t width) {
+    const ByteChars c{text, metrics};
+    return WrapEnd(c, from, width, [&](size_t p) { return AfterBlanks(c, p); });
+}
+
+size_t WrapLineEnd(std::u16string_view text, std::span<const uint32_t> breaks, size_t from,
+                   const CharMetrics& metrics, int32_t width) {
+    const TextChars c{text, metrics};
+    return WrapEnd(c, from, width, [&](size_t p) { return NextListed(breaks, p, text.size()); });
+}
+
+int WrappedLineCount(std::string_view text, const CharMetrics& metrics, int32_t width) {
+    return CountLines(text.size(), [&](size_t p) { return WrapLineEnd(text, p, metrics, width); });
+}
+
+int WrappedLineCount(std::u16string_view text, std::span<const uint32_t> breaks,
+                     const CharMetrics& metrics, int32_t width) {
+    return CountLines(text.size(),
+                      [&](size_t p) { return WrapLineEnd(text, breaks, p, metrics, width); });
 }

@@ -3,30 +3,104 @@
 #include <algorithm>
 
 #include "rx/rx_render.h"
+#include "rx/view_encoding.h"
 
-void LogLineStore::Append(std::string_view entry) {
+void LogLineStore::Append(std::string_view entry, bool marked) {
+    const int first = LineCount();
     std::string_view shown = ShownPart(entry);
-    for (;;) {
+    for (bool entryStart = true;; entryStart = false) {
         const size_t pair = shown.find("\r\n");
+        AddLine(shown.substr(0, pair), entryStart, marked);
         if (pair == std::string_view::npos) {
-            AddLine(shown);
-            return;
+            break;
         }
-        AddLine(shown.substr(0, pair));
         shown.remove_prefix(pair + 2);
+    }
+    lines.back().mayContinue = EntryMayContinue(entry);
+    // The line before shows the whole character whose rest opens this entry.
+    const bool completesLineBefore = encoding == TextEncoding::Utf8 && first > 0 &&
+                                     lines[static_cast<size_t>(first) - 1].mayContinue &&
+                                     FindCutCharacter(Bytes(first - 1), Bytes(first)).head > 0;
+    DecodeFrom(completesLineBefore ? first - 1 : first);
+}
+
+void LogLineStore::AddLine(std::string_view lineBytes, bool entryStart, bool marked) {
+    const size_t byteStart = bytes.size();
+    bytes.insert(bytes.end(), lineBytes.begin(), lineBytes.end());
+    // Decoded by DecodeFrom, which finds its place from the line decoded before it.
+    lines.push_back({text.size(), 0, 0, rows, byteStart, static_cast<uint32_t>(lineBytes.size()),
+                     static_cast<uint32_t>(breaks.size()), 0, entryStart, false, marked});
+}
+
+void LogLineStore::DecodeFrom(int first) {
+    if (first >= LineCount()) {
+        return;
+    }
+    const Line& from = At(first);
+    text.resize(from.start);
+    breaks.resize(from.breakStart);
+    rows = from.firstRow;
+    for (int line = first; line < LineCount(); ++line) {
+        DecodeLine(line);
     }
 }
 
-void LogLineStore::AddLine(std::string_view bytes) {
-    const size_t start = buffer.size();
-    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
-    const auto wrapped = static_cast<uint32_t>(WrappedLineCount(bytes, metrics, width));
-    lines.push_back({start, static_cast<uint32_t>(bytes.size()), wrapped, rows});
-    rows += wrapped;
+void LogLineStore::DecodeLine(int index) {
+    Line& line = lines[static_cast<size_t>(index)];
+    const std::string_view own = Bytes(index);
+    CutCharacter before;  // its rest opens this line
+    CutCharacter after;   // its head ends this line
+    if (encoding == TextEncoding::Utf8) {
+        if (line.entryStart && index > 0 && At(index - 1).mayContinue) {
+            before = FindCutCharacter(Bytes(index - 1), own);
+        }
+        if (line.mayContinue && index + 1 < LineCount()) {
+            after = FindCutCharacter(own, Bytes(index + 1));
+        }
+    }
+    line.start = text.size();
+    const size_t skipFrom = before.head > 0 ? before.restAt : 0;
+    const size_t skipTo = skipFrom + before.rest;
+    const size_t headAt = std::max(skipTo, own.size() - after.head);
+    AppendShownCharacters(text, own.substr(0, skipFrom), encoding);
+    AppendShownCharacters(text, own.substr(skipTo, headAt - skipTo), encoding);
+    if (after.head > 0) {
+        std::string whole(own.substr(headAt));
+        whole.append(Bytes(index + 1).substr(after.restAt, after.rest));
+        AppendShownCharacters(text, whole, encoding);
+    }
+    line.length = static_cast<uint32_t>(text.size() - line.start);
+
+    line.breakStart = static_cast<uint32_t>(breaks.size());
+    if (encoding == TextEncoding::Utf8) {
+        const std::vector<uint32_t> found = LineBreaks(Text(index));
+        breaks.insert(breaks.end(), found.begin(), found.end());
+    }
+    line.breakCount = static_cast<uint32_t>(breaks.size() - line.breakStart);
+    line.wrapped = static_cast<uint32_t>(WrappedCount(line));
+    line.firstRow = rows;
+    rows += line.wrapped;
+}
+
+// Windows-1251 text shows one character a byte: its bytes wrap as its characters would,
+// through the byte tables. UTF-8 text wraps at its break opportunities.
+int LogLineStore::WrappedCount(const Line& line) const {
+    if (encoding == TextEncoding::Cp1251) {
+        return WrappedLineCount(std::string_view(bytes.data() + line.byteStart, line.byteLength),
+                                metrics, width);
+    }
+    return WrappedLineCount(std::u16string_view(text.data() + line.start, line.length),
+                            BreaksOf(line), metrics, width);
+}
+
+std::span<const uint32_t> LogLineStore::BreaksOf(const Line& line) const {
+    return {breaks.data() + line.breakStart, line.breakCount};
 }
 
 void LogLineStore::Clear() {
-    buffer.clear();
+    bytes.clear();
+    text.clear();
+    breaks.clear();
     lines.clear();
     rows = 0;
 }
@@ -36,16 +110,32 @@ void LogLineStore::Rewrap(const CharMetrics& newMetrics, int32_t newWidth) {
     width = newWidth;
     rows = 0;
     for (Line& line : lines) {
-        line.wrapped = static_cast<uint32_t>(WrappedLineCount(
-            std::string_view(buffer.data() + line.start, line.length), metrics, width));
+        line.wrapped = static_cast<uint32_t>(WrappedCount(line));
         line.firstRow = rows;
         rows += line.wrapped;
     }
 }
 
+void LogLineStore::SetEncoding(TextEncoding newEncoding) {
+    encoding = newEncoding;
+    DecodeFrom(0);
+}
+
 std::string_view LogLineStore::Bytes(int line) const {
     const Line& l = At(line);
-    return {buffer.data() + l.start, l.length};
+    return {bytes.data() + l.byteStart, l.byteLength};
+}
+
+std::u16string_view LogLineStore::Text(int line) const {
+    const Line& l = At(line);
+    return {text.data() + l.start, l.length};
+}
+
+size_t LogLineStore::RowEnd(int line, size_t from) const {
+    if (encoding == TextEncoding::Cp1251) {
+        return WrapLineEnd(Bytes(line), from, metrics, width);
+    }
+    return WrapLineEnd(Text(line), BreaksOf(At(line)), from, metrics, width);
 }
 
 int LogLineStore::LineOfRow(int64_t row) const {
@@ -55,14 +145,14 @@ int LogLineStore::LineOfRow(int64_t row) const {
 }
 
 int64_t LogLineStore::TextStart(int line) const {
-    // The bytes before it, and one line break after each line before it.
+    // The characters before it, and one line break after each line before it.
     return static_cast<int64_t>(At(line).start) + line;
 }
 
 int64_t LogLineStore::TextLength() const {
     return lines.empty()
                ? 0
-               : static_cast<int64_t>(buffer.size()) + static_cast<int64_t>(lines.size()) - 1;
+               : static_cast<int64_t>(text.size()) + static_cast<int64_t>(lines.size()) - 1;
 }
 
 int LogLineStore::LineOfText(int64_t position) const {

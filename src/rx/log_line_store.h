@@ -1,50 +1,72 @@
 #pragma once
 // What the log view holds: the shown bytes of every line (entries split at their CR LF
-// pairs, each cut at its first NUL), back to back in one buffer, with each line's place
-// and the number of wrapped lines it takes at the current width. Emptying keeps the
-// buffers, so a stream that fills and empties the view allocates nothing once it has
-// reached its size. Text positions count the lines joined by one line break each, as the
-// view's text reads.
+// pairs, each cut at its first NUL) exactly as they came, back to back in one buffer,
+// the characters they show in the view's text encoding in another, with each line's
+// place and the number of wrapped lines it takes at the current width. Emptying keeps
+// the buffers, so a stream that fills and empties the view allocates nothing once it has
+// reached its size.
+//
+// Text positions count the shown characters in UTF-16 units, as Qt's text interfaces
+// count them, with the lines joined by one line break each, as the view's text reads. In
+// Windows-1251 a character is a byte; in UTF-8 it is not, and only the characters decide
+// positions, so selection, caret, copy and accessibility all speak of what is shown.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/text_codec.h"
 #include "rx/line_wrap.h"
 
 class LogLineStore {
   public:
     struct Line {
-        size_t start;      // of its bytes in the buffer
-        uint32_t length;   // bytes
-        uint32_t wrapped;  // lines it takes at the current width
-        int64_t firstRow;  // the wrapped line it begins on
+        size_t start;         // of its characters in the text
+        uint32_t length;      // characters (UTF-16 units)
+        uint32_t wrapped;     // lines it takes at the current width
+        int64_t firstRow;     // the wrapped line it begins on
+        size_t byteStart;     // of its bytes in the byte buffer
+        uint32_t byteLength;  // bytes
+        uint32_t breakStart;  // of its break opportunities (UTF-8 text only)
+        uint32_t breakCount;
+        bool entryStart;   // the first line of its entry
+        bool mayContinue;  // the last line of an entry the next may continue
+        bool marked;       // its entry was appended marked
     };
 
     // Appends an entry: it begins on a new line; each CR LF pair in it starts another.
-    void Append(std::string_view entry);
+    // In UTF-8 a character whose rest opens this entry is shown whole on the line
+    // before (view_encoding.h), which is then decoded and wrapped anew.
+    void Append(std::string_view entry, bool marked = false);
     void Clear();
     // Wraps every line anew for other metrics or another width.
     void Rewrap(const CharMetrics& metrics, int32_t width);
+    // Decodes every line anew in the encoding, and wraps it.
+    void SetEncoding(TextEncoding encoding);
+    TextEncoding Encoding() const { return encoding; }
 
     bool Empty() const { return lines.empty(); }
     int LineCount() const { return static_cast<int>(lines.size()); }
     const Line& At(int line) const { return lines[static_cast<size_t>(line)]; }
     std::string_view Bytes(int line) const;
+    std::u16string_view Text(int line) const;
     // Every wrapped line: what the view shows as rows.
     int64_t RowCount() const { return rows; }
     // The line that holds the row (row < RowCount()).
     int LineOfRow(int64_t row) const;
-    // The wrapped rows of one line, as [start, end) byte offsets within it.
+    // The end of the wrapped row of the line that starts at from (from < its length).
+    size_t RowEnd(int line, size_t from) const;
+    // The wrapped rows of one line, as [start, end) character offsets within it.
     template <typename F>
     void ForEachRow(int line, F&& f) const {
-        const std::string_view text = Bytes(line);
+        const size_t length = At(line).length;
         size_t p = 0;
         do {
-            const size_t end = text.empty() ? 0 : WrapLineEnd(text, p, metrics, width);
+            const size_t end = length == 0 ? 0 : RowEnd(line, p);
             f(p, end);
             p = end;
-        } while (p < text.size());
+        } while (p < length);
     }
 
     // Text positions: the start of a line, the total, and the line of a position.
@@ -56,11 +78,19 @@ class LogLineStore {
     int32_t Width() const { return width; }
 
   private:
-    void AddLine(std::string_view bytes);
+    void AddLine(std::string_view bytes, bool entryStart, bool marked);
+    // Decodes the lines from first on anew, after everything before them.
+    void DecodeFrom(int first);
+    void DecodeLine(int line);
+    std::span<const uint32_t> BreaksOf(const Line& line) const;
+    int WrappedCount(const Line& line) const;
 
-    std::vector<char> buffer;
+    std::vector<char> bytes;
+    std::u16string text;
+    std::vector<uint32_t> breaks;
     std::vector<Line> lines;
     int64_t rows = 0;
     CharMetrics metrics;
     int32_t width = 1;
+    TextEncoding encoding = TextEncoding::Cp1251;
 };

@@ -19,17 +19,29 @@
 namespace {
 
 constexpr int kFixedScale = 64;  // the text layout's fixed point: 1/64 pixel
+// The rows of a marked entry: a bar in the left margin, this wide and in this colour.
+constexpr int kMarkWidth = 3;
+constexpr QRgb kMarkColour = 0xD02020;
+
+Glyph Measure(const QFontMetricsF& metrics, char32_t code) {
+    if (QChar::requiresSurrogates(code)) {
+        return {qRound(metrics.horizontalAdvance(QString::fromUcs4(&code, 1)) * kFixedScale), 0};
+    }
+    const QChar c(static_cast<char16_t>(code));
+    const qreal bearing = metrics.rightBearing(c);
+    return {qRound(metrics.horizontalAdvance(c) * kFixedScale),
+            bearing < 0 ? qRound(-bearing * kFixedScale) : 0};
+}
 
 }  // namespace
 
 CharMetrics ViewMetrics(const QFont& font) {
-    const QFontMetricsF metrics(font);
     CharMetrics m;
+    m.measure = [metrics = QFontMetricsF(font)](char32_t code) { return Measure(metrics, code); };
     for (int b = 0; b < 256; ++b) {
-        const QChar c(ViewCharacter(static_cast<unsigned char>(b)));
-        m.advance[b] = qRound(metrics.horizontalAdvance(c) * kFixedScale);
-        const qreal bearing = metrics.rightBearing(c);
-        m.overhang[b] = bearing < 0 ? qRound(-bearing * kFixedScale) : 0;
+        const Glyph glyph = m.Of(ViewCharacter(static_cast<unsigned char>(b)));
+        m.advance[b] = glyph.advance;
+        m.overhang[b] = glyph.overhang;
     }
     return m;
 }
@@ -42,8 +54,8 @@ QFont UnshapedFont(QFont font) {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ';
+bool IsBlank(char16_t c) {
+    return c == u' ';
 }
 
 }  // namespace
@@ -72,9 +84,43 @@ void LogStreamView::KeepWrapCurrent() {
     store.Rewrap(ViewMetrics(unshaped), std::max(1, width) * kFixedScale);
 }
 
-void LogStreamView::Append(std::string_view entry) {
+void LogStreamView::Append(std::string_view entry, bool marked) {
     KeepWrapCurrent();
-    store.Append(entry);
+    store.Append(entry, marked);
+    KeepSelectionInText();
+}
+
+void LogStreamView::SetEncoding(TextEncoding encoding) {
+    if (encoding == store.Encoding()) {
+        return;
+    }
+    KeepWrapCurrent();
+    store.SetEncoding(encoding);
+    // Offsets count other characters now: the selection starts afresh at the caret's line.
+    anchor = caret = store.Empty() ? Position{} : Position{caret.line, 0};
+    selecting = false;
+    UpdateScrollBar();
+    viewport()->update();
+    TextReplaced();
+}
+
+void LogStreamView::KeepSelectionInText() {
+    const auto inside = [this](Position p) {
+        p.line = std::min(p.line, store.LineCount() - 1);
+        p.offset = std::min(p.offset, static_cast<int>(store.At(p.line).length));
+        return p;
+    };
+    anchor = inside(anchor);
+    caret = inside(caret);
+}
+
+void LogStreamView::TextReplaced() {
+    if (QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent removed(this, 0, QString());
+        QAccessible::updateAccessibility(&removed);
+        QAccessibleTextInsertEvent inserted(this, 0, QString());
+        QAccessible::updateAccessibility(&inserted);
+    }
 }
 
 void LogStreamView::Draw() {
@@ -123,13 +169,9 @@ void LogStreamView::UpdateScrollBar() {
 }
 
 QString LogStreamView::LineText(int line) const {
-    const std::string_view bytes = store.Bytes(line);
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char b : bytes) {
-        *out++ = QChar(ViewCharacter(static_cast<unsigned char>(b)));
-    }
-    return text;
+    const std::u16string_view text = store.Text(line);
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 QString LogStreamView::toPlainText() const {
@@ -211,14 +253,6 @@ int64_t LogStreamView::LastVisibleRow() const {
     return std::min(last, store.RowCount() - 1);
 }
 
-int32_t LogStreamView::Advance64(std::string_view bytes, size_t from, size_t to) const {
-    int32_t sum = 0;
-    for (size_t i = from; i < to; ++i) {
-        sum += store.Metrics().advance[static_cast<unsigned char>(bytes[i])];
-    }
-    return sum;
-}
-
 int64_t LogStreamView::RowOf(Position p) const {
     int64_t row = store.At(p.line).firstRow;
     int64_t found = row;
@@ -237,20 +271,18 @@ QRect LogStreamView::CharacterRect(int64_t position) const {
         return {};
     }
     const Position p = PositionOf(position);
-    const std::string_view bytes = store.Bytes(p.line);
+    const std::u16string_view text = store.Text(p.line);
+    const CharMetrics& metrics = store.Metrics();
     const auto offset = static_cast<size_t>(p.offset);
     int64_t row = store.At(p.line).firstRow;
     QRect rect;
     store.ForEachRow(p.line, [&](size_t start, size_t end) {
-        if (rect.isNull() && offset >= start && (offset < end || end == bytes.size())) {
+        if (rect.isNull() && offset >= start && (offset < end || end == text.size())) {
             const int64_t shown = row - FirstVisibleRow();
             if (shown >= 0 && row <= LastVisibleRow()) {
-                const int x = kMargin + Advance64(bytes, start, offset) / kFixedScale;
+                const int x = kMargin + TextAdvance(text, start, offset, metrics) / kFixedScale;
                 const int w =
-                    offset < bytes.size()
-                        ? store.Metrics().advance[static_cast<unsigned char>(bytes[offset])] /
-                              kFixedScale
-                        : 1;
+                    offset < text.size() ? AdvanceAt(text, offset, metrics) / kFixedScale : 1;
                 rect = QRect(x, kMargin + static_cast<int>(shown) * rowHeight, std::max(1, w),
                              rowHeight);
             }
@@ -267,27 +299,30 @@ LogStreamView::Position LogStreamView::PositionAtPoint(QPoint point) const {
     const int64_t row = std::clamp<int64_t>(
         FirstVisibleRow() + std::max(0, point.y() - kMargin) / rowHeight, 0, store.RowCount() - 1);
     const int line = store.LineOfRow(row);
-    const std::string_view bytes = store.Bytes(line);
+    const std::u16string_view text = store.Text(line);
     int64_t r = store.At(line).firstRow;
     Position found{line, 0};
     store.ForEachRow(line, [&](size_t start, size_t end) {
         if (r++ != row) {
             return;
         }
-        // The nearer edge of the character under the point.
+        // The nearer edge of the character under the point; never inside a character.
         int32_t x = kMargin * kFixedScale;
         const int32_t target = point.x() * kFixedScale;
         size_t i = start;
         for (; i < end; ++i) {
-            const int32_t advance = store.Metrics().advance[static_cast<unsigned char>(bytes[i])];
-            if (x + advance / 2 > target) {
+            const int32_t advance = AdvanceAt(text, i, store.Metrics());
+            if (!JoinsPrevious(text, i) && x + advance / 2 > target) {
                 break;
             }
             x += advance;
         }
         // A row that wraps ends before its last blank, so a click past it stays on it.
-        if (i == end && end < bytes.size() && i > start) {
+        if (i == end && end < text.size() && i > start) {
             --i;
+            while (i > start && JoinsPrevious(text, i)) {
+                --i;
+            }
         }
         found.offset = static_cast<int>(i);
     });
@@ -309,6 +344,15 @@ void LogStreamView::ShowPosition(int64_t position) {
     } else if (row >= bar->value() + VisibleRows()) {
         bar->setValue(static_cast<int>(row - VisibleRows() + 1));
     }
+}
+
+LogStreamView::Position LogStreamView::Step(Position from, int direction) const {
+    Position p = PositionOf(TextPosition(from) + direction);
+    const std::u16string_view text = store.Text(p.line);
+    while (JoinsPrevious(text, static_cast<size_t>(p.offset))) {
+        p.offset += direction;
+    }
+    return p;
 }
 
 void LogStreamView::MoveCaret(Position to, bool extend) {
@@ -335,9 +379,11 @@ void LogStreamView::paintEvent(QPaintEvent*) {
     const int64_t last = first + VisibleRows();  // a partly visible row is drawn too
     const Position selFrom = std::min(anchor, caret);
     const Position selTo = std::max(anchor, caret);
+    const CharMetrics& metrics = store.Metrics();
     for (int line = store.LineOfRow(std::min(first, store.RowCount() - 1));
          line < store.LineCount() && store.At(line).firstRow <= last; ++line) {
-        const std::string_view bytes = store.Bytes(line);
+        const std::u16string_view text = store.Text(line);
+        const bool marked = store.At(line).marked;
         int64_t row = store.At(line).firstRow;
         store.ForEachRow(line, [&](size_t start, size_t end) {
             const int64_t shown = row++ - first;
@@ -345,11 +391,11 @@ void LogStreamView::paintEvent(QPaintEvent*) {
                 return;
             }
             const int y = kMargin + static_cast<int>(shown) * rowHeight;
-            rowText.resize(static_cast<qsizetype>(end - start));
-            for (size_t i = start; i < end; ++i) {
-                rowText[static_cast<qsizetype>(i - start)] =
-                    QChar(ViewCharacter(static_cast<unsigned char>(bytes[i])));
+            if (marked) {
+                painter.fillRect(QRect(0, y, kMarkWidth, rowHeight), QColor(kMarkColour));
             }
+            rowText.setUnicode(reinterpret_cast<const QChar*>(text.data() + start),
+                               static_cast<qsizetype>(end - start));
             painter.setPen(colours.color(QPalette::Text));
             painter.drawText(QPointF(kMargin, y + ascent), rowText);
             if (selFrom == selTo || line < selFrom.line || line > selTo.line) {
@@ -362,8 +408,9 @@ void LogStreamView::paintEvent(QPaintEvent*) {
             if (from >= to) {
                 return;
             }
-            const int x1 = kMargin + Advance64(bytes, start, from) / kFixedScale;
-            const int x2 = kMargin + qCeil(Advance64(bytes, start, to) / double(kFixedScale));
+            const int x1 = kMargin + TextAdvance(text, start, from, metrics) / kFixedScale;
+            const int x2 =
+                kMargin + qCeil(TextAdvance(text, start, to, metrics) / double(kFixedScale));
             const QRect band(x1, y, x2 - x1, rowHeight);
             painter.save();
             painter.setClipRect(band);
@@ -428,13 +475,13 @@ void LogStreamView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     // The word under the pointer: the run of characters between blanks.
     const Position at = PositionAtPoint(event->position().toPoint());
-    const std::string_view bytes = store.Bytes(at.line);
+    const std::u16string_view text = store.Text(at.line);
     auto from = static_cast<size_t>(at.offset);
     auto to = from;
-    while (from > 0 && !IsBlank(bytes[from - 1])) {
+    while (from > 0 && !IsBlank(text[from - 1])) {
         --from;
     }
-    while (to < bytes.size() && !IsBlank(bytes[to])) {
+    while (to < text.size() && !IsBlank(text[to])) {
         ++to;
     }
     anchor = {at.line, static_cast<int>(from)};
@@ -465,10 +512,10 @@ void LogStreamView::keyPressEvent(QKeyEvent* event) {
     };
     switch (event->key()) {
         case Qt::Key_Left:
-            MoveCaret(PositionOf(position - 1), extend);
+            MoveCaret(Step(caret, -1), extend);
             return;
         case Qt::Key_Right:
-            MoveCaret(PositionOf(position + 1), extend);
+            MoveCaret(Step(caret, 1), extend);
             return;
         case Qt::Key_Up:
             MoveCaret(rowStep(-1), extend);

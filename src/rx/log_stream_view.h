@@ -13,7 +13,8 @@
 
 #include "rx/log_line_store.h"
 
-// The advance table of the characters the view shows, in that font.
+// The advances of the characters the view shows, in that font: the table of the
+// Windows-1251 characters at once, any other character when it is first needed.
 CharMetrics ViewMetrics(const QFont& font);
 // The font as the view draws it: without shaping, every character its own glyph.
 QFont UnshapedFont(QFont font);
@@ -23,7 +24,7 @@ class QAction;
 class LogStreamView : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    // A text position: a line of the store and a byte offset in it.
+    // A text position: a line of the store and a character offset (UTF-16 units) in it.
     struct Position {
         int line = 0;
         int offset = 0;
@@ -36,8 +37,12 @@ class LogStreamView : public QAbstractScrollArea {
 
     explicit LogStreamView(QWidget* parent = nullptr);
 
-    // Adds an entry; it shows at the next Draw.
-    void Append(std::string_view entry);
+    // Adds an entry; it shows at the next Draw. The rows of a marked entry carry a red
+    // bar in the left margin; its text is the same as any other's.
+    void Append(std::string_view entry, bool marked = false);
+    // Shows what the view holds decoded in the encoding, and what comes after it.
+    void SetEncoding(TextEncoding encoding);
+    TextEncoding Encoding() const { return store.Encoding(); }
     // Brings the scroll bar and the picture up to date with what was appended.
     void Draw();
     // Empties the view.
@@ -100,10 +105,15 @@ class LogStreamView : public QAbstractScrollArea {
     void KeepWrapCurrent();
     void UpdateScrollBar();
     int VisibleRows() const;
-    // The row of a position, and the x of an offset in its row.
+    // The row of a position.
     int64_t RowOf(Position p) const;
-    int32_t Advance64(std::string_view bytes, size_t from, size_t to) const;
     Position PositionAtPoint(QPoint point) const;
+    // The position one character before or after (direction -1 or 1), never inside one.
+    Position Step(Position from, int direction) const;
+    // Keeps the selection inside the text after a line was decoded anew.
+    void KeepSelectionInText();
+    // Tells the assistive tools that the whole text changed.
+    void TextReplaced();
     void MoveCaret(Position to, bool extend);
     void SelectionChanged();
 

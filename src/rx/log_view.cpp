@@ -4,8 +4,8 @@
 
 #include "rx/log_stream_view.h"
 
-void LogView::Append(std::string_view entry) {
-    view->Append(entry);
+void LogView::Append(std::string_view entry, bool marked) {
+    view->Append(entry, marked);
 }
 
 void LogView::Draw() {

@@ -12,7 +12,8 @@ class LogView {
     explicit LogView(LogStreamView* view) : view(view) {}
 
     // Adds an entry; it begins on a new line of the view and shows with the next batch.
-    void Append(std::string_view entry);
+    // A marked entry's rows carry a marker beside its text (LogStreamView::Append).
+    void Append(std::string_view entry, bool marked = false);
     // Kept for callers that want the entries in before they look: they already are.
     void Flush() {}
     // Brings the view's scroll bar and picture up to date.

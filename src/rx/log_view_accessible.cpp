@@ -82,9 +82,22 @@ class LogViewAccessible : public QAccessibleWidget, public QAccessibleTextInterf
         return static_cast<int>(View()->PositionAt(local));
     }
     void scrollToSubstring(int start, int) override { View()->ShowPosition(start); }
+    // A marked entry's characters carry "mark", as marked text in a web page does.
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = offset;
-        return QString();
+        const LogLineStore& store = View()->Store();
+        if (store.Empty() || offset < 0 || offset >= store.TextLength()) {
+            return QString();
+        }
+        const int line = store.LineOfText(offset);
+        const auto lineStart = static_cast<int>(store.TextStart(line));
+        const int lineEnd = lineStart + static_cast<int>(store.At(line).length);
+        if (offset >= lineEnd) {
+            return QString();  // the line break
+        }
+        *start = lineStart;
+        *end = lineEnd;
+        return store.At(line).marked ? QStringLiteral("mark:true;") : QString();
     }
 };
 

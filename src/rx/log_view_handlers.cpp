@@ -52,6 +52,7 @@ class ClickWatcher : public QObject {
 
 void TForm1::ConnectReceiveHandlers() {
     rx = new ReceiveState(*this);
+    rx->ConnectEncodingMenu();
     connect(RxTimer, &QTimer::timeout, this, &TForm1::RxTimerTimer);
     connect(TimeOutRx, &UpDown::Clicked, this, [this](UpDownDirection direction) {
         TimeOutRxClick(direction == UpDownDirection::Up);

@@ -23,9 +23,11 @@ void TForm1::ReceiveState::ScheduleBatch() {
 
 const std::string& TForm1::ReceiveState::FilterBytes() {
     const QString text = form.FiltrLog->text();
-    if (text != filterText) {
+    const TextEncoding encoding = form.state.textEncoding;
+    if (text != filterText || encoding != filterEncoding) {
         filterText = text;
-        filterBytes = ToCp1251(text);
+        filterEncoding = encoding;
+        filterBytes = EncodeText(text, encoding);
     }
     return filterBytes;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <string>
 
 #include "app/main_window.h"
@@ -14,6 +15,7 @@
 #include "rx/receive_rules.h"
 
 class HangUpWatch;
+class QAction;
 class QSocketNotifier;
 
 struct TForm1::ReceiveState : public QObject {
@@ -28,8 +30,14 @@ struct TForm1::ReceiveState : public QObject {
     // batch, unless one is due already.
     void ScheduleBatch();
 
-    // The filter as bytes, converted again only when its text changes.
+    // The filter as bytes in the device's text encoding, as the entries hold them;
+    // converted again only when its text or the encoding changes.
     const std::string& FilterBytes();
+
+    // The choice of the device's text encoding in the log view's context menu
+    // (view_encoding_menu.cpp), and a choice made: by the menu or by the settings.
+    void ConnectEncodingMenu();
+    void SetEncoding(TextEncoding encoding);
 
     // Called at the end of every full receive tick: after enough ticks that found
     // nothing to do the timer stops, and the port watch starts it again as soon as a
@@ -66,7 +74,10 @@ struct TForm1::ReceiveState : public QObject {
     bool followOnResume = true;  // the view was at its newest entry when paused
 
     QString filterText;
+    TextEncoding filterEncoding = TextEncoding::Cp1251;
     std::string filterBytes;
+    // The menu's choices, by the encoding each stands for.
+    std::array<QAction*, 2> encodingActions{};
 
     QSocketNotifier* portWatch = nullptr;
     HangUpWatch* hangUpWatch = nullptr;

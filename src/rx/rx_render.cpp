@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/text_codec.h"
+#include "rx/view_encoding.h"
 
 namespace {
 
@@ -92,26 +93,26 @@ char16_t ViewCharacter(unsigned char byte) {
     return ViewCharacters()[byte];
 }
 
-void AppendViewText(QString& out, std::string_view entry) {
-    entry = ShownPart(entry);
-    const std::array<char16_t, 256>& characters = ViewCharacters();
-    const qsizetype start = out.size();
-    out.resize(start + static_cast<qsizetype>(entry.size()));
-    QChar* write = out.data() + start;
-    for (size_t i = 0; i < entry.size(); ++i) {
-        const auto b = static_cast<unsigned char>(entry[i]);
-        if (b == '\r' && i + 1 < entry.size() && entry[i + 1] == '\n') {
-            *write++ = QLatin1Char('\n');
-            ++i;
-        } else {
-            *write++ = QChar(characters[b]);
-        }
-    }
-    out.truncate(write - out.data());
+const std::array<char16_t, 256>& ViewCharacterTable() {
+    return ViewCharacters();
 }
 
-QString ViewText(std::string_view entry) {
+void AppendViewText(QString& out, std::string_view entry, TextEncoding encoding) {
+    std::string_view shown = ShownPart(entry);
+    out.reserve(out.size() + static_cast<qsizetype>(shown.size()));
+    for (;;) {
+        const size_t pair = shown.find("\r\n");
+        AppendShownCharacters(out, shown.substr(0, pair), encoding);
+        if (pair == std::string_view::npos) {
+            return;
+        }
+        out.append(QLatin1Char('\n'));
+        shown.remove_prefix(pair + 2);
+    }
+}
+
+QString ViewText(std::string_view entry, TextEncoding encoding) {
     QString text;
-    AppendViewText(text, entry);
+    AppendViewText(text, entry, encoding);
     return text;
 }

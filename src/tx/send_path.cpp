@@ -21,7 +21,10 @@ const QString kQueueFull = QStringLiteral("Пакет не отправлен: �
 }  // namespace
 
 std::string TForm1::ConvAddStr(const std::string& command) {
-    return ::ConvAddStr(ToCp1251(AddStrCmd->text()), command, DataModeNow());
+    // The command is in the device's encoding here (SendPortData): so is the tail.
+    const DataMode mode = DataModeNow();
+    return ::ConvAddStr(InDeviceEncoding(ToCp1251(AddStrCmd->text()), mode, state.textEncoding),
+                        command, mode);
 }
 
 void TForm1::SendPortData(const std::string& command) {
@@ -40,7 +43,10 @@ void TForm1::SendPortData(const std::string& command) {
     if (command.empty()) {
         return;
     }
-    Composition composed = ComposePacket(command, ConvAddStr(command), DataModeNow());
+    // The command stays Windows-1251 for the history; the packet carries the device's
+    // encoding, whatever the command came from (typed, a macro, a command file).
+    const std::string sent = InDeviceEncoding(command, DataModeNow(), state.textEncoding);
+    Composition composed = ComposePacket(sent, ConvAddStr(sent), DataModeNow());
     if (composed.packet.size() > kMaxPacketSize) {
         Env().MessageBox(this, QStringLiteral("Пакет не отправлен: он длиннее 2048 байт."));
         return;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -331,6 +332,30 @@ TEST_F(Settings, PortBarLineChoicesComeBackAfterARestart) {
     Form().SetLineOptions(LineOptions{});
     Restart();
     EXPECT_EQ(Form().state.lineOptions, LineOptions{});
+}
+
+TEST_F(Settings, TheDevicesTextEncodingComesBackAfterARestart) {
+    EXPECT_EQ(Form().state.textEncoding, TextEncoding::Cp1251);
+    auto* utf8 = Form().findChild<QAction*>(QStringLiteral("EncodingUtf8"));
+    ASSERT_NE(utf8, nullptr);
+    utf8->trigger();
+    Restart();
+    EXPECT_EQ(Form().state.textEncoding, TextEncoding::Utf8);
+    EXPECT_EQ(Form().MainWindow->Encoding(), TextEncoding::Utf8);
+    EXPECT_TRUE(Form().findChild<QAction*>(QStringLiteral("EncodingUtf8"))->isChecked());
+    // Beside the record, with the other lines kept there.
+    const std::string extra = ReadFileBytes(program.folder.File("CfgExtra"));
+    EXPECT_NE(extra.find("view.encoding=utf8\n"), std::string::npos) << extra;
+    EXPECT_NE(extra.find("port="), std::string::npos) << extra;
+
+    // A value this program does not know, or none, is Windows-1251.
+    for (const char* kept : {"port=COM1\nview.encoding=koi8-r\n", "port=COM1\n"}) {
+        SCOPED_TRACE(kept);
+        WriteFileBytes(program.folder.File("CfgExtra"), kept);
+        Start();
+        EXPECT_EQ(Form().state.textEncoding, TextEncoding::Cp1251);
+        EXPECT_TRUE(Form().findChild<QAction*>(QStringLiteral("EncodingCp1251"))->isChecked());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The stream log view: where its lines wrap, compared with Qt's own text layout for the
-// same font and width; selection and copy with the mouse and the keyboard; and what the
-// accessibility interface reports of it.
+// The stream log view: where its lines wrap, in Windows-1251 and in UTF-8, compared with
+// Qt's own text layout for the same font and width; selection and copy with the mouse and
+// the keyboard; what the accessibility interface reports of it; and marked entries.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "rx/log_stream_view.h"
+#include "rx/receive_state.h"
 #include "rx/rx_render.h"
 #include "support/window_fixture.h"
 
@@ -35,16 +36,24 @@ std::vector<size_t> QtLineStarts(const QString& text, const QFont& font, qreal w
     return starts;
 }
 
-std::vector<size_t> OurLineStarts(std::string_view bytes, const CharMetrics& metrics,
-                                  int32_t width64) {
+// The starts of the lines our wrap makes of a text of that size, from the end of the
+// line that starts at a place.
+template <typename LineEnd>
+std::vector<size_t> LineStarts(size_t size, const LineEnd& lineEnd) {
     std::vector<size_t> starts{0};
-    for (size_t p = 0; p < bytes.size();) {
-        p = WrapLineEnd(bytes, p, metrics, width64);
-        if (p < bytes.size()) {
+    for (size_t p = 0; p < size;) {
+        p = lineEnd(p);
+        if (p < size) {
             starts.push_back(p);
         }
     }
     return starts;
+}
+
+std::vector<size_t> OurLineStarts(std::string_view bytes, const CharMetrics& metrics,
+                                  int32_t width64) {
+    return LineStarts(bytes.size(),
+                      [&](size_t p) { return WrapLineEnd(bytes, p, metrics, width64); });
 }
 
 struct WrapCase {
@@ -84,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ExactlyTheWidth", std::string(20, 'x'), std::string(20, 'x'), 0},
         WrapCase{"OneCharacterOver", std::string(21, 'x'), std::string(20, 'x'), 0},
         WrapCase{"GlyphReachingPastItsAdvance", std::string(10, 'W'), std::string(10, 'W'), 0},
+        WrapCase{"GlyphReachingPastItsAdvanceAtTheEnd", "////////", "//", 0},
+        WrapCase{"GlyphReachingPastItsAdvanceBeforeABlank", "// // /// //", "//", 0},
         WrapCase{"WordsBreakAtBlanks", "one two three four five six", "one two thr", 0},
         WrapCase{"LongWordStartsOnItsOwnLine", "aa " + std::string(40, 'b') + " cc",
                  std::string(10, 'x'), 0},
@@ -94,6 +105,58 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ControlPictures", kControls + kControls, kControls.substr(0, 5), 0},
         WrapCase{"Cyrillic", kCyrillic + " " + kCyrillic, kCyrillic.substr(0, 9), 0},
         WrapCase{"NarrowerThanOneCharacter", "WWW", "", 2}, WrapCase{"Empty", "", "xx", 0}),
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+std::string Repeat(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// UTF-8 lines (the bytes and the width in UTF-8) break where Unicode's line-breaking
+// rules allow, as Qt's text layout applies them: ideographs between any two, after a
+// hyphen, inside a run of some symbols.
+class Utf8LineWrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(Utf8LineWrap, BreaksWhereQtsTextLayoutBreaks) {
+    const WrapCase& c = GetParam();
+    const QFont font = UnshapedFont(QApplication::font());
+    const CharMetrics metrics = ViewMetrics(font);
+    const std::u16string room = ViewText(c.widthOf, TextEncoding::Utf8).toStdU16String();
+    const int32_t width64 = c.extra * 64 + TextAdvance(room, 0, room.size(), metrics);
+    const QString shown = ViewText(c.bytes, TextEncoding::Utf8);
+    const std::u16string text = shown.toStdU16String();
+    const std::vector<uint32_t> breaks = LineBreaks(text);
+    const std::vector<size_t> qt = QtLineStarts(shown, font, width64 / 64.0);
+    EXPECT_EQ(LineStarts(text.size(),
+                         [&](size_t p) { return WrapLineEnd(text, breaks, p, metrics, width64); }),
+              qt);
+    EXPECT_EQ(WrappedLineCount(text, breaks, metrics, width64), static_cast<int>(qt.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8LineWrap,
+    ::testing::Values(
+        WrapCase{"CyrillicWords", "привет мир как дела у тебя", "привет ми", 0},
+        WrapCase{"GreekWords", "αβγδε ζηθικ λμνξο πρστυ", "αβγδε ζη", 0},
+        WrapCase{"SymbolsBetweenBlanks", "≤ 5 °C → ±0.5 Ω ∑ µ ≈ ∞", "≤ 5 °C →", 0},
+        WrapCase{"EuroSignsBreakBetweenEachOther", "€€€€€€€€€€€€", "€€€€€", 1},
+        WrapCase{"HyphenEndsAWord", "well-known-long-words", "well-kno", 0},
+        WrapCase{"IdeographsBreakAnywhere", "中文字符中文字符中文字符", "中文字符中", 1},
+        WrapCase{"IdeographicPunctuationStaysWithItsWord", "中文，中文。中文（中文）中文",
+                 "中文，中", 1},
+        WrapCase{"IdeographsAmongLatinWords", "abc中文def中文 ghi jkl", "abc中文", 1},
+        WrapCase{"Kana", "ひらがなぁぁーーカタカナ", "ひらが", 1},
+        WrapCase{"InvalidBytes", "\xFF\xFE\xFD abc \x80\x80\x80\x80\x80\x80", "\xFF\xFE", 0},
+        WrapCase{"ControlPictures", "\x01\x02\x03 \x04\x05\x06\x07\x08", "\x01\x02", 0},
+        WrapCase{"BeyondTheBasicPlane", "😀😀😀 😀😀😀😀 😀", "😀😀😀😀", 0},
+        // е and U+0308 COMBINING DIAERESIS: the mark stays with its letter.
+        WrapCase{"CombiningMarks",
+                 Repeat("\xD0\xB5\xCC\x88", 5) + " " + Repeat("\xD0\xB5\xCC\x88", 9),
+                 Repeat("\xD0\xB5\xCC\x88", 4), 0},
+        WrapCase{"NarrowerThanOneIdeograph", "中中中", "", 2}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 class StreamView : public ::testing::Test {
@@ -112,21 +175,32 @@ class StreamView : public ::testing::Test {
     }
     // The middle of a character's cell in the viewport.
     QPoint At(int64_t position) const { return view.CharacterRect(position).center(); }
+    // Adds the line count times; at every width the view then holds the rows Qt's text
+    // layout makes of it.
+    void ExpectRowsAsQtAtEveryWidth(const std::string& line, int count, TextEncoding encoding) {
+        for (int i = 0; i < count; ++i) {
+            Add(line);
+        }
+        const QFont font = UnshapedFont(view.font());
+        for (int width : {900, 333, 120, 61}) {
+            SCOPED_TRACE(width);
+            view.resize(width, view.height());
+            const qreal room = view.viewport()->width() - 2 * LogStreamView::kMargin;
+            const auto expected = QtLineStarts(ViewText(line, encoding), font, room).size();
+            EXPECT_EQ(view.RowCount(), static_cast<int64_t>(expected) * count);
+        }
+    }
 };
 
 TEST_F(StreamView, AWidthChangeRewrapsEveryLineAsQtWould) {
-    const std::string line = "alpha beta gamma delta " + std::string(70, 'z') + " omega";
-    for (int i = 0; i < 50; ++i) {
-        Add(line);
-    }
-    const QFont font = UnshapedFont(view.font());
-    for (int width : {900, 333, 120, 61}) {
-        SCOPED_TRACE(width);
-        view.resize(width, view.height());
-        const qreal room = view.viewport()->width() - 2 * LogStreamView::kMargin;
-        const auto expected = QtLineStarts(ViewText(line), font, room).size() * 50;
-        EXPECT_EQ(view.RowCount(), static_cast<int64_t>(expected));
-    }
+    ExpectRowsAsQtAtEveryWidth("alpha beta gamma delta " + std::string(70, 'z') + " omega", 50,
+                               TextEncoding::Cp1251);
+}
+
+TEST_F(StreamView, InUtf8AWidthChangeRewrapsEveryLineAsQtWould) {
+    form.rx->SetEncoding(TextEncoding::Utf8);
+    ExpectRowsAsQtAtEveryWidth("Сообщение: 中文字符中文字符，中文。 well-known € € ≤ 5 °C αβγ", 20,
+                               TextEncoding::Utf8);
 }
 
 TEST_F(StreamView, MouseSelectionIsCopiedWithTheKeyboard) {
@@ -205,6 +279,67 @@ TEST_F(StreamView, AccessibilityReadsTheTextCaretAndSelection) {
     const QRect rect = text->characterRect(4);
     ASSERT_FALSE(rect.isEmpty());
     EXPECT_EQ(text->offsetAtPoint(rect.center()), 4);
+}
+
+// "Привет мир" and "😀 中" in UTF-8: ten characters, a line break, then a character of two
+// UTF-16 units, a blank and an ideograph; positions count UTF-16 units, as Qt does.
+TEST_F(StreamView, InUtf8PositionsSelectionCopyAndAccessibilityCountTheCharactersShown) {
+    form.rx->SetEncoding(TextEncoding::Utf8);
+    Add("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\0"s);
+    Add("\xF0\x9F\x98\x80 \xE4\xB8\xAD\0"s);
+    const QString all = QStringLiteral("Привет мир\n") + QString::fromUcs4(U"\U0001F600 中");
+    EXPECT_EQ(view.toPlainText(), all);
+
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, At(7));
+    QTest::mouseMove(view.viewport(), At(10));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, At(10));
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("мир"));
+    // The caret steps over the line break, then over both halves of the wide character.
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(view.SelectionEnd(), 13);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(view.SelectionEnd(), 11);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("мир\n"));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, At(2));
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("Привет"));
+
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), all.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), all);
+    EXPECT_EQ(text->text(11, 13), QString::fromUcs4(U"\U0001F600"));
+    text->setSelection(0, 14, 15);
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("中"));
+    const QRect rect = text->characterRect(14);
+    ASSERT_FALSE(rect.isEmpty());
+    EXPECT_EQ(text->offsetAtPoint(rect.center()), 14);
+}
+
+TEST_F(StreamView, AMarkedEntryCarriesABarBesideItsRowsAndNoOtherText) {
+    view.Append("marked\r\nits second line", true);
+    view.Append("plain");
+    view.Draw();
+    const QImage picture = view.viewport()->grab().toImage();
+    const auto margin = [&](int row) {
+        const int y = LogStreamView::kMargin + row * view.RowHeight() + view.RowHeight() / 2;
+        return picture.pixelColor(1, y);
+    };
+    EXPECT_NE(margin(0), view.palette().color(QPalette::Base));
+    EXPECT_EQ(margin(1), margin(0));
+    EXPECT_EQ(margin(2), view.palette().color(QPalette::Base));
+    view.SelectAll();
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("marked\nits second line\nplain"));
+
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->attributes(2, &start, &end), QStringLiteral("mark:true;"));
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 6));
+    EXPECT_EQ(text->attributes(25, &start, &end), QString());
+    EXPECT_EQ(std::pair(start, end), std::pair(23, 28));
 }
 
 TEST_F(StreamView, CharactersOutOfSightHaveNoPlace) {

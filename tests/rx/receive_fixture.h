@@ -59,3 +59,34 @@ class ReceiveFixture : public ProgramWithDevice {
             5000);
     }
 };
+
+// The device connected and the log recorded, for tests that follow packets from the line
+// to the view and the file.
+class RecordedReceive : public ReceiveFixture {
+  protected:
+    // The recording clock starts on Wednesday 30 December 2026 at noon.
+    static constexpr char kLogFileName[] = "LOG_2026 12 30 12 0 0.txt";
+
+    void SetUp() override {
+        Connect();
+        form.StartLogClick();
+    }
+    // The device sends the bytes; the first tick reads them, the next completes them.
+    void Receive(const std::string& bytes) {
+        Send(bytes);
+        Tick();
+        Tick();
+    }
+    // The view's lines in UTF-8; unlike the plain text, these tell one empty line from none.
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        for (const QString& line : form.rx->view.Lines()) {
+            lines.push_back(line.toStdString());
+        }
+        return lines;
+    }
+    std::string FileBytes() {
+        form.FlushLogView();
+        return ReadFileBytes(program.folder.File(kLogFileName));
+    }
+};

@@ -13,36 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-// The recording clock starts on Wednesday 30 December 2026 at noon.
-const std::string kFileName = "LOG_2026 12 30 12 0 0.txt";
-
-std::vector<std::string> Utf8(const QStringList& lines) {
-    std::vector<std::string> result;
-    for (const QString& line : lines) {
-        result.push_back(line.toStdString());
-    }
-    return result;
-}
-
-class ReceivedEntriesFixture : public ReceiveFixture {
-  protected:
-    void SetUp() override {
-        Connect();
-        form.StartLogClick();
-    }
-    // The device sends the bytes; the first tick reads them, the next completes them.
-    void Receive(const std::string& bytes) {
-        Send(bytes);
-        Tick();
-        Tick();
-    }
-    // The view's lines; unlike the plain text, these tell one empty line from none.
-    std::vector<std::string> Lines() { return Utf8(form.rx->view.Lines()); }
-    std::string FileBytes() {
-        form.FlushLogView();
-        return ReadFileBytes(program.folder.File(kFileName));
-    }
-};
+class ReceivedEntriesFixture : public RecordedReceive {};
 
 struct PacketCase {
     const char* name;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_codec.h"
 #include "tx/command_encoding.h"
 #include "tx/hex_digits.h"
 
@@ -186,6 +187,58 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"HexDollarIsADigitOfZero", "0A", " $D", DataMode::HEX, "0A 0D", "0A $D"},
         SendCase{"HexTailEscapeIsNotProcessed", "01", " $0D", DataMode::HEX, "01 00", "01 $0D"}),
     [](const ::testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
+
+// A typed command and its tail, held as Windows-1251 like every text of the program, as a
+// device that speaks Windows-1251 or UTF-8 gets them. The bytes are those of the code
+// page table and of UTF-8 for the characters' code points (П U+041F is D0 9F, Ё U+0401 is
+// D0 81); escapes and checksums work on the bytes that go out.
+struct EncodedCase {
+    const char* name;
+    QString command;
+    QString tail;
+    DataMode mode;
+    TextEncoding encoding;
+    std::string packet;  // hexadecimal pairs
+};
+
+void PrintTo(const EncodedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComposeInEncoding : public ::testing::TestWithParam<EncodedCase> {};
+
+TEST_P(ComposeInEncoding, PacketInTheDevicesEncoding) {
+    const EncodedCase& c = GetParam();
+    const std::string command = InDeviceEncoding(ToCp1251(c.command), c.mode, c.encoding);
+    const std::string tail = InDeviceEncoding(ToCp1251(c.tail), c.mode, c.encoding);
+    EXPECT_EQ(Hex(ComposePacket(command, ConvAddStr(tail, command, c.mode), c.mode).packet),
+              c.packet);
+}
+
+constexpr TextEncoding kCp1251 = TextEncoding::Cp1251;
+constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComposeInEncoding,
+    ::testing::Values(
+        EncodedCase{"CyrillicInWindows1251", QStringLiteral("Привет"), "$0D", DataMode::ASCII,
+                    kCp1251, "CF F0 E8 E2 E5 F2 0D"},
+        EncodedCase{"CyrillicInUtf8", QStringLiteral("Привет"), "$0D", DataMode::ASCII, kUtf8,
+                    "D0 9F D1 80 D0 B8 D0 B2 D0 B5 D1 82 0D"},
+        EncodedCase{"AsciiAlikeInBoth", "AT", "$0D$0A", DataMode::ASCII, kUtf8, "41 54 0D 0A"},
+        EncodedCase{"ChecksumOfTheWindows1251Byte", QStringLiteral("Ё"), "[SUM_8(0..n)]",
+                    DataMode::ASCII, kCp1251, "A8 41 38"},
+        EncodedCase{"ChecksumOfTheUtf8Bytes", QStringLiteral("Ё"), "[SUM_8(0..n)]", DataMode::ASCII,
+                    kUtf8, "D0 81 35 31"},
+        EncodedCase{"EscapesStayTheBytesTheyName", "a", "$D0$9F", DataMode::ASCII, kUtf8,
+                    "61 D0 9F"},
+        EncodedCase{"TailTextInUtf8", "x", QStringLiteral("ё$0D"), DataMode::ASCII, kUtf8,
+                    "78 D1 91 0D"},
+        EncodedCase{"HexModeUnaffected", "01 02", " 0D", DataMode::HEX, kUtf8, "01 02 0D"},
+        // The program's text is Windows-1251: what it cannot hold is "?" in both.
+        EncodedCase{"CharacterWindows1251CannotHold", QStringLiteral("中"), "", DataMode::ASCII,
+                    kUtf8, "3F"}),
+    [](const ::testing::TestParamInfo<EncodedCase>& info) { return std::string(info.param.name); });
 
 // NMEA 0183 sentences built from their body with the tail *[XOR_8 (1..n)]$0D$0A come out
 // as the published sentences: the leading "$" is left out of the checksum and goes out as
