@@ -217,8 +217,9 @@ class TForm1 : public QWidget {
     // The entry for one packet: the body, preceded by the time stamp when VisTime is ticked.
     std::string MakeLogLine(LogDirection direction, const std::string& body);
     // Appends an entry that passes the filter to the view and hands it to the log file.
+    // A marked entry is marked in the view only (the file's format has no room for it).
     // Returns false when writing the log file failed (the failure is already reported).
-    bool AddLogLine(const std::string& line);
+    bool AddLogLine(const std::string& line, bool marked = false);
     // StaticText3 := "TX: " txTotalBytes " RX: " rxTotalBytes.
     void ShowByteTotals();
     // The captions of the statistics panel: "Send: n", "Read: n", and the read gaps
@@ -262,6 +263,11 @@ class TForm1 : public QWidget {
     bool LineErrorsRose();
     // The counts since the connection; nothing while none are watched.
     std::optional<LineErrorTally> lineErrors;
+    // A counter rose while the packet being collected came in: its entry is marked.
+    bool rxEntryMarked = false;
+    // The received entry being composed; kept, so a stream composes its entries
+    // without allocating.
+    std::string rxEntry;
     void TimeOutRxClick(bool up);
     // TimeOutAns := "TimeRX: " rxTimeoutMs.
     void ShowRxTimeout();

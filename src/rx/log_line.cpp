@@ -1,12 +1,20 @@
 #include "rx/log_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string TimeStampPrefix(LogDirection direction, const QTime& time) {
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, " [ %02d:%02d:%02d:%03d %c ] ", time.hour(), time.minute(),
-                  time.second(), time.msec(), direction == LogDirection::TX ? '>' : '<');
+    std::string prefix;
+    AppendTimeStamp(prefix, direction, time);
     return prefix;
+}
+
+void AppendTimeStamp(std::string& out, LogDirection direction, const QTime& time) {
+    char prefix[32];
+    const int n = std::snprintf(prefix, sizeof prefix, " [ %02d:%02d:%02d:%03d %c ] ", time.hour(),
+                                time.minute(), time.second(), time.msec(),
+                                direction == LogDirection::TX ? '>' : '<');
+    out.append(prefix, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof prefix) - 1)));
 }
 
 std::string ComposeLogLine(LogDirection direction, std::string_view body, bool withTime,

@@ -11,6 +11,8 @@
 // The 20-character time stamp: " [ hh:mm:ss:zzz > ] " for a sent entry, with "<" for a
 // received one.
 std::string TimeStampPrefix(LogDirection direction, const QTime& time);
+// The same prefix appended to out.
+void AppendTimeStamp(std::string& out, LogDirection direction, const QTime& time);
 
 // The entry for a body: the body, preceded by the time stamp when withTime is set.
 std::string ComposeLogLine(LogDirection direction, std::string_view body, bool withTime,

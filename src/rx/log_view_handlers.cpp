@@ -70,11 +70,11 @@ std::string TForm1::MakeLogLine(LogDirection direction, const std::string& body)
     return ComposeLogLine(direction, body, withTime, withTime ? Env().Now().time() : QTime());
 }
 
-bool TForm1::AddLogLine(const std::string& line) {
+bool TForm1::AddLogLine(const std::string& line, bool marked) {
     if (!PassesFilter(line, rx->FilterBytes())) {
         return true;
     }
-    rx->view.Append(line);
+    rx->view.Append(line, marked);
     rx->ScheduleBatch();
     // The size limit is the housekeeping tick's; it may rest until an entry passes it.
     if (rx->view.LineCount() > kMaxLogLines) {

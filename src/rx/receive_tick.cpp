@@ -1,9 +1,11 @@
 // The receive tick: polls the open port every millisecond, collects what arrives in
 // rxBuffer and completes packets by the inactivity time or the size threshold. A tick
 // that comes late (the window was drawing) makes the reads of the ticks it stands for.
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "app/main_window.h"
 #include "platform/environment.h"
@@ -58,6 +60,10 @@ bool TForm1::ReceiveRound(int32_t waiting, int32_t now) {
 
 void TForm1::ReadWaitingBytes(int32_t waiting, int32_t now) {
     ReadComInBufRx(static_cast<uint32_t>(waiting));
+    // A line error counted while these bytes came marks the entry they end up in.
+    if (LineErrorsRose()) {
+        rxEntryMarked = true;
+    }
     ++state.readCount;
     rx->pendingCaptions.readCount = true;
     if (RecordReadGap(rx->readTimes, now, state.minReadGap, state.maxReadGap)) {
@@ -111,14 +117,20 @@ bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
         return true;
     }
     FeedPlot(buffered, mode);
-    const std::string text = RenderRxPacket(buffered, mode);
+    // The entry is composed in a buffer kept from packet to packet: a stream of packets
+    // allocates nothing here once the buffer has grown to a packet's size.
+    rxEntry.clear();
+    if (VisTime->isChecked()) {
+        AppendTimeStamp(rxEntry, LogDirection::RX, Env().Now().time());
+    }
+    const bool shown = AppendRxPacket(rxEntry, buffered, mode);
     state.rxCount = 0;
-    if (text.empty()) {
+    const bool marked = std::exchange(rxEntryMarked, false);
+    if (!shown) {
         return true;  // LF bytes only: no line, and no answer
     }
-    std::string line = MakeLogLine(LogDirection::RX, text);
-    EndReceivedEntry(line, mode);
-    if (!AddLogLine(line)) {
+    EndReceivedEntry(rxEntry, mode);
+    if (!AddLogLine(rxEntry, marked)) {
         return false;
     }
     if (!answerDrivesSending) {

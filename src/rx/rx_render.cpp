@@ -1,5 +1,6 @@
 #include "rx/rx_render.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/text_codec.h"
@@ -37,43 +38,56 @@ const std::array<char16_t, 256>& ViewCharacters() {
 
 std::string RenderRxPacket(std::string_view bytes, DataMode mode) {
     std::string text;
+    AppendRxPacket(text, bytes, mode);
+    return text;
+}
+
+bool AppendRxPacket(std::string& out, std::string_view bytes, DataMode mode) {
     if (mode == DataMode::HEX) {
-        text.resize(bytes.size() * 3);
-        char* out = text.data();
+        const size_t start = out.size();
+        out.resize(start + bytes.size() * 3);
+        char* write = out.data() + start;
         for (unsigned char b : bytes) {
-            *out++ = kHexDigits[b >> 4];
-            *out++ = kHexDigits[b & 0x0F];
-            *out++ = ' ';
+            *write++ = kHexDigits[b >> 4];
+            *write++ = kHexDigits[b & 0x0F];
+            *write++ = ' ';
         }
-        return text;
+        return !bytes.empty();
     }
     if (bytes.find_first_not_of('\n') == std::string_view::npos) {
-        return text;
+        return false;
     }
-    text.reserve(bytes.size() + bytes.size() / 8);
+    // At most a line end of two bytes, or "<NULL>", for each byte: sized once, so the
+    // loop writes without checking for room.
+    const size_t start = out.size();
+    out.resize(start + bytes.size() * (sizeof kNulText - 1));
+    char* write = out.data() + start;
     // The packet's start counts as a line end already given, so an LF there adds none.
     bool afterLineEnd = true;
     for (char c : bytes) {
         switch (c) {
             case '\r':
-                text.append("\r\n");
+                *write++ = '\r';
+                *write++ = '\n';
                 break;
             case '\n':
                 if (!afterLineEnd) {
-                    text.append("\r\n");
+                    *write++ = '\r';
+                    *write++ = '\n';
                 }
                 break;
             case '\0':
-                text.append(kNulText);
+                write = std::copy_n(kNulText, sizeof kNulText - 1, write);
                 break;
             default:
-                text.push_back(c);
+                *write++ = c;
                 break;
         }
         // Only a CR (or the packet's start) takes the LF right after it into its line end.
         afterLineEnd = c == '\r';
     }
-    return text;
+    out.resize(static_cast<size_t>(write - out.data()));
+    return true;
 }
 
 std::string_view ShownPart(std::string_view entry) {

@@ -18,6 +18,9 @@
 // renders to nothing: it carries no line. HEX: every byte becomes two uppercase
 // hexadecimal digits and a blank.
 std::string RenderRxPacket(std::string_view bytes, DataMode mode);
+// The same rendering appended to out, for a caller that reuses its buffer; false, with
+// nothing appended, for a packet that renders to nothing.
+bool AppendRxPacket(std::string& out, std::string_view bytes, DataMode mode);
 
 // Appends the text the view shows for one entry: the entry up to its first NUL, each
 // CR LF pair a line break ('\n'), every other byte below 32 (and DEL) its control

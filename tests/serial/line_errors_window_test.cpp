@@ -1,12 +1,14 @@
 // The line's error counters in the window: PStats's tooltip counts from the connection,
-// LineErrorsRose answers a rise once, a pseudo-terminal (no counters) is asked only at
-// the open, a failed query ends the watch, and the tooltip and the help panel keep out of
-// each other's way. The driver's counts come through the window's seam, since a
+// LineErrorsRose answers a rise once and the entry it came with is marked, a pseudo-terminal (no
+// counters) is asked only at the open, a failed query ends the watch, and the tooltip and the help
+// panel keep out of each other's way. The driver's counts come through the window's seam, since a
 // pseudo-terminal keeps none.
 #include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <vector>
 
+#include "rx/log_stream_view.h"
 #include "rx/receive_fixture.h"
 #include "serial/line_errors.h"
 
@@ -62,27 +64,42 @@ TEST_F(LineErrorsWindow, APseudoTerminalShowsNothingAndIsAskedOnlyAtTheOpen) {
     EXPECT_EQ(ToolTip(), before);
 }
 
-TEST_F(LineErrorsWindow, RisingCountsChangeTheTooltipAndRiseOnce) {
+// The receive tick asks after each read: the entry whose bytes came while a counter rose
+// is marked in the view, the ones before and after it are not, and the log file keeps
+// its format.
+TEST_F(LineErrorsWindow, RisingCountsChangeTheTooltipAndMarkTheirEntryOnce) {
     UseDriverCounts();
     Connect();
+    // Bytes come, and the tick after them completes their entry.
+    const auto entry = [this] {
+        BytesFlow();
+        Tick();
+    };
     EXPECT_EQ(ToolTip(), ToolTipFor({}));  // the counts at the open are the zero point
-    BytesFlow();
-    EXPECT_FALSE(form.LineErrorsRose());
+    entry();
     EXPECT_EQ(ToolTip(), ToolTipFor({}));
 
     driver.parity += 2;
     driver.breaks += 1;
-    BytesFlow();
-    EXPECT_TRUE(form.LineErrorsRose());
+    entry();
     EXPECT_EQ(ToolTip(), ToolTipFor({0, 2, 0, 0, 1}));
-    BytesFlow();
-    EXPECT_FALSE(form.LineErrorsRose());
+    entry();
     EXPECT_EQ(ToolTip(), ToolTipFor({0, 2, 0, 0, 1}));
+    EXPECT_EQ(asked, 4);  // once at the open, once a read
+
+    const LogLineStore& store = form.MainWindow->Store();
+    std::vector<bool> marks;
+    for (int line = 0; line < store.LineCount(); ++line) {
+        if (store.At(line).entryStart) {
+            marks.push_back(store.At(line).marked);
+        }
+    }
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
 
     driver.bufferOverrun += 4;
     EXPECT_TRUE(form.LineErrorsRose());
     EXPECT_EQ(ToolTip(), ToolTipFor({0, 2, 0, 4, 1}));
-    EXPECT_EQ(asked, 5);  // once at the open, once a call
+    EXPECT_FALSE(form.LineErrorsRose());
 }
 
 TEST_F(LineErrorsWindow, ASecondConnectionStartsFromZeroAgain) {
