@@ -8,13 +8,16 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QtMath>
 #include <algorithm>
+#include <cstdlib>
 
 #include "rx/log_view_accessible.h"
 #include "rx/rx_render.h"
+#include "rx/steady_scroll_bar.h"
 
 namespace {
 
@@ -67,6 +70,12 @@ LogStreamView::LogStreamView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
+    // The view paints every pixel of what it repaints, its background included, so Qt
+    // fills nothing beneath it first.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    scrollBar = new SteadyScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(scrollBar);
     verticalScrollBar()->setSingleStep(1);
 }
 
@@ -123,17 +132,48 @@ void LogStreamView::TextReplaced() {
     }
 }
 
+// A Draw while following a stream moves what is in sight up by the rows that came
+// (scrollContentsBy copies those pixels) and paints only the rows from the last line
+// drawn before on; a view read further back repaints only if new rows reach into sight.
+// Painting a stream of short lines costs a strip a frame instead of the whole view.
 void LogStreamView::Draw() {
+    const int64_t dirtyRow = drawnLastLine >= 0 && drawnLastLine < store.LineCount()
+                                 ? store.At(drawnLastLine).firstRow
+                                 : 0;
+    const bool all = drawnLastLine < 0 || drawnLastLine >= store.LineCount();
     KeepWrapCurrent();
     UpdateScrollBar();
-    viewport()->update();
+    if (all) {
+        viewport()->update();
+    } else {
+        UpdateFromRow(dirtyRow);
+    }
+    drawnLastLine = store.LineCount() - 1;
     if (QAccessible::isActive() && store.TextLength() > 0) {
         QAccessibleTextInsertEvent event(this, static_cast<int>(store.TextLength()), QString());
         QAccessible::updateAccessibility(&event);
     }
 }
 
+QRect LogStreamView::RowsArea() const {
+    return QRect(0, kMargin, viewport()->width(), VisibleRows() * rowHeight);
+}
+
+void LogStreamView::UpdateFromRow(int64_t row) {
+    const int64_t shown = row - FirstVisibleRow();
+    if (shown <= 0) {
+        viewport()->update();
+        return;
+    }
+    if (shown > VisibleRows()) {
+        return;  // below the partly visible row: out of sight
+    }
+    const int top = kMargin + static_cast<int>(shown) * rowHeight;
+    viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
 void LogStreamView::clear() {
+    drawnLastLine = -1;
     store.Clear();
     anchor = caret = {};
     selecting = false;
@@ -155,16 +195,11 @@ int LogStreamView::VisibleRows() const {
 }
 
 void LogStreamView::UpdateScrollBar() {
-    QScrollBar* bar = verticalScrollBar();
     // A view that shows its newest row follows new ones; one read further back stays.
-    const bool follow = bar->value() >= bar->maximum();
+    const bool follow = scrollBar->value() >= scrollBar->maximum();
     const auto last = static_cast<int>(
         std::clamp<int64_t>(store.RowCount() - VisibleRows(), 0, std::numeric_limits<int>::max()));
-    bar->setPageStep(VisibleRows());
-    bar->setRange(0, last);
-    if (follow) {
-        bar->setValue(last);
-    }
+    scrollBar->SetRange(last, VisibleRows(), follow);
     shownRows = store.RowCount();
 }
 
@@ -364,30 +399,51 @@ void LogStreamView::MoveCaret(Position to, bool extend) {
     SelectionChanged();
 }
 
-void LogStreamView::paintEvent(QPaintEvent*) {
+void LogStreamView::paintEvent(QPaintEvent* event) {
     KeepWrapCurrent();
     if (shownRows != store.RowCount()) {
+        // Rows came since the last Draw: the scroll bar first, and if that moved the
+        // view, everything again after this paint.
+        const int before = verticalScrollBar()->value();
+        painting = true;
         UpdateScrollBar();
+        painting = false;
+        if (verticalScrollBar()->value() != before) {
+            viewport()->update();
+        }
     }
     QPainter painter(viewport());
     painter.setFont(UnshapedFont(font()));
     const QPalette& colours = palette();
+    const QRect area = event->rect();
+    // The background row by row, as the rows are drawn: Qt's raster engine hands a fill
+    // taller than about a hundred lines to its thread pool, whose wake-ups cost more than
+    // the fill itself.
+    const QColor base = colours.color(QPalette::Base);
+    for (int y = area.top(); y <= area.bottom(); y += rowHeight) {
+        painter.fillRect(
+            QRect(area.left(), y, area.width(), std::min(rowHeight, area.bottom() + 1 - y)), base);
+    }
     if (store.Empty()) {
         return;
     }
-    const int64_t first = FirstVisibleRow();
-    const int64_t last = first + VisibleRows();  // a partly visible row is drawn too
+    // Only the rows that meet the area are laid out and drawn.
+    const int64_t top = FirstVisibleRow();
+    const int64_t from = top + std::max(0, area.top() - kMargin) / rowHeight;
+    const int64_t last =
+        std::min<int64_t>(top + VisibleRows(),  // a partly visible row is drawn too
+                          top + std::max(0, area.bottom() - kMargin) / rowHeight);
     const Position selFrom = std::min(anchor, caret);
     const Position selTo = std::max(anchor, caret);
     const CharMetrics& metrics = store.Metrics();
-    for (int line = store.LineOfRow(std::min(first, store.RowCount() - 1));
+    for (int line = store.LineOfRow(std::min(from, store.RowCount() - 1));
          line < store.LineCount() && store.At(line).firstRow <= last; ++line) {
         const std::u16string_view text = store.Text(line);
         const bool marked = store.At(line).marked;
         int64_t row = store.At(line).firstRow;
         store.ForEachRow(line, [&](size_t start, size_t end) {
-            const int64_t shown = row++ - first;
-            if (shown < 0 || row - 1 > last) {
+            const int64_t shown = row++ - top;
+            if (row - 1 < from || row - 1 > last) {
                 return;
             }
             const int y = kMargin + static_cast<int>(shown) * rowHeight;
@@ -437,8 +493,18 @@ void LogStreamView::changeEvent(QEvent* event) {
     }
 }
 
-void LogStreamView::scrollContentsBy(int, int) {
-    viewport()->update();
+void LogStreamView::scrollContentsBy(int, int dy) {
+    // A move by fewer rows than are in sight copies the rows that stay and repaints the
+    // rest; inside a paint, or by more, everything is repainted.
+    if (painting || dy == 0 || std::abs(dy) >= VisibleRows()) {
+        viewport()->update();
+        return;
+    }
+    const QRect rows = RowsArea();
+    viewport()->scroll(0, dy * rowHeight, rows);
+    // The partly visible row below the whole ones is never copied: drawn anew.
+    viewport()->update(
+        QRect(0, rows.bottom() + 1, rows.width(), viewport()->height() - rows.bottom() - 1));
 }
 
 void LogStreamView::mousePressEvent(QMouseEvent* event) {

@@ -20,6 +20,7 @@ CharMetrics ViewMetrics(const QFont& font);
 QFont UnshapedFont(QFont font);
 
 class QAction;
+class SteadyScrollBar;
 
 class LogStreamView : public QAbstractScrollArea {
     Q_OBJECT
@@ -118,12 +119,23 @@ class LogStreamView : public QAbstractScrollArea {
     void SelectionChanged();
 
     LogLineStore store;
+    SteadyScrollBar* scrollBar;
     Document documentView{this};
     int wrappedWidth = -1;
     QFont wrappedFont;
     int rowHeight = 1;
     int ascent = 0;
     int64_t shownRows = 0;  // the rows the scroll bar was last set for
+    // The last line at the last Draw: an append may still change it (a character cut
+    // between packets is put together there), so a Draw repaints from its first row on.
+    // -1 when everything is to be repainted.
+    int drawnLastLine = -1;
+    bool painting = false;
+    // Where the rows are drawn: below the top margin, whole rows only; the partly
+    // visible row below them is drawn but never scrolled.
+    QRect RowsArea() const;
+    // Repaints the viewport from the row on (a row above the view: all of it).
+    void UpdateFromRow(int64_t row);
     Position anchor;
     Position caret;
     bool selecting = false;

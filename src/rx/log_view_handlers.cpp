@@ -85,6 +85,7 @@ bool TForm1::AddLogLine(const std::string& line, bool marked) {
 
 void TForm1::FlushLogView() {
     rx->batchTimer.stop();
+    rx->sinceBatch.start();
     ShowPendingStatistics();
     rx->view.Draw();
 }

@@ -16,9 +16,11 @@ TForm1::ReceiveState::ReceiveState(TForm1& form)
 }
 
 void TForm1::ReceiveState::ScheduleBatch() {
-    if (!batchTimer.isActive()) {
-        batchTimer.start();
+    if (batchTimer.isActive()) {
+        return;
     }
+    const bool streaming = sinceBatch.isValid() && sinceBatch.elapsed() < kStreamGapMs;
+    batchTimer.start(streaming ? kStreamBatchMs : kBatchMs);
 }
 
 const std::string& TForm1::ReceiveState::FilterBytes() {

@@ -3,6 +3,7 @@
 // its batches, the log file, the read times of the gap statistics, the pause, and the
 // port watches: one lets the receive timer rest while nothing arrives, the other
 // notices at once when the device hangs up.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -19,8 +20,13 @@ class QAction;
 class QSocketNotifier;
 
 struct TForm1::ReceiveState : public QObject {
-    // Gathered entries are drawn this often.
+    // Gathered entries are drawn this soon after the first of them came. While entries
+    // keep coming (the last batch was drawn less than kStreamGapMs ago) they are drawn
+    // at a steadier pace instead: a stream scrolls faster than anyone reads at either
+    // pace, and every batch costs a picture, the scroll bar and the statistics.
     static constexpr int kBatchMs = 40;
+    static constexpr int kStreamBatchMs = 100;
+    static constexpr int kStreamGapMs = 250;
     // Consecutive ticks with nothing waiting and an empty buffer before the timer rests.
     static constexpr int kIdleTicksBeforeRest = 20;
 
@@ -56,6 +62,7 @@ struct TForm1::ReceiveState : public QObject {
     TForm1& form;
     LogView view;
     QTimer batchTimer;
+    QElapsedTimer sinceBatch;  // since the last batch was drawn; invalid before the first
     LogFile file;
     std::string logFileName;  // of this run's log file, in the working directory
     // A write failure was reported and recording has not resumed since: closing the file

@@ -6,9 +6,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
+#include <functional>
 
 #include "app/main_window.h"
 #include "rx/log_stream_view.h"
@@ -340,6 +342,65 @@ TEST_F(StreamView, AMarkedEntryCarriesABarBesideItsRowsAndNoOtherText) {
     EXPECT_EQ(std::pair(start, end), std::pair(0, 6));
     EXPECT_EQ(text->attributes(25, &start, &end), QString());
     EXPECT_EQ(std::pair(start, end), std::pair(23, 28));
+}
+
+// What the window shows is read from its backing store (the screen's copy), not drawn
+// anew as grab() would: a Draw that copies rows up and paints only the new ones must
+// leave the very picture a full repaint gives.
+QImage OnScreen(QWidget& widget) {
+    QApplication::processEvents();
+    QWidget* window = widget.window();
+    const QPoint at = widget.mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage();
+}
+
+TEST_F(StreamView, APartialDrawLeavesThePictureOfAFullRepaint) {
+    struct Step {
+        const char* name;
+        std::function<void(LogStreamView&)> before;  // what changes before the appends
+        int entries;
+    };
+    view.SetEncoding(TextEncoding::Utf8);
+    const std::vector<Step> steps = {
+        {"the view fills", nullptr, 5},
+        {"a few rows come while following", nullptr, 3},
+        {"more than a view of rows", nullptr, 60},
+        {"a marked entry", [](LogStreamView& v) { v.Append("marked", true); }, 1},
+        // "ж" (D0 B6) cut between two packets: the line drawn before changes.
+        {"a character completed on the line drawn before",
+         [](LogStreamView& v) {
+             v.Append("cut \xD0");
+             v.Draw();
+             v.Append("\xB6 whole");
+         },
+         0},
+        {"reading back",
+         [](LogStreamView& v) {
+             v.verticalScrollBar()->setValue(v.verticalScrollBar()->value() - 7);
+         },
+         4},
+        {"following again",
+         [](LogStreamView& v) {
+             v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
+         },
+         2},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.before) {
+            step.before(view);
+        }
+        for (int i = 0; i < step.entries; ++i, ++n) {
+            view.Append("entry " + std::to_string(n) + (n % 4 == 0 ? std::string(150, 'w') : ""));
+        }
+        view.Draw();
+        const QImage partial = OnScreen(*view.viewport());
+        view.viewport()->repaint();
+        EXPECT_EQ(partial, OnScreen(*view.viewport()));
+    }
 }
 
 TEST_F(StreamView, CharactersOutOfSightHaveNoPlace) {
