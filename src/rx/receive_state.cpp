@@ -66,7 +66,11 @@ void TForm1::ReceiveState::WatchPort() {
     }
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     portWatch->setEnabled(false);
-    QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] { Wake(); });
+    // Bytes that wake the resting timer are read at once, as a tick would read them.
+    QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] {
+        Wake();
+        form.RxTimerTimer();
+    });
 }
 
 void TForm1::ReceiveState::Wake() {

@@ -27,8 +27,11 @@ struct TForm1::ReceiveState : public QObject {
     static constexpr int kBatchMs = 40;
     static constexpr int kStreamBatchMs = 100;
     static constexpr int kStreamGapMs = 250;
-    // Consecutive ticks with nothing waiting and an empty buffer before the timer rests.
-    static constexpr int kIdleTicksBeforeRest = 20;
+    // Consecutive ticks with nothing waiting and an empty buffer before the timer rests:
+    // the first. Bytes that come then wake the port watch, which reads them at once, so a
+    // line-by-line stream costs two wake-ups a line (its read, the tick that completes
+    // it) instead of a tick every millisecond between the lines.
+    static constexpr int kIdleTicksBeforeRest = 1;
 
     explicit ReceiveState(TForm1& form);
 
