@@ -36,6 +36,7 @@ class EditField;
 class StaticText;
 class UpDown;
 enum class MacroDisplay;
+struct OutgoingCommand;
 class TFormEditCmd;
 class TFormEditHelpCmd;
 class TInfo;
@@ -292,10 +293,17 @@ class TForm1 : public QWidget {
     ReceiveState* rx = nullptr;
 
     // ----- Sending (src/tx)
-    // Sends one command (Windows-1251 bytes) with the current tail: records it, logs the
-    // sent entry, writes the packet and counts the send. With the port closed it shows
-    // the open-the-port window instead; a request during a send is dropped.
+    // The one send: a command in its two forms (tx/outgoing_command.h) with the current
+    // tail. Records it, logs the sent entry, writes the packet and counts the send. With
+    // the port closed it shows the open-the-port window instead; a request during a send
+    // is dropped.
+    void SendCommand(const OutgoingCommand& command);
+    // A command the program holds in Windows-1251 (a macro), in the device's encoding.
     void SendPortData(const std::string& command);
+    // The text of the command line, encoded from what was typed.
+    void SendCommandLine();
+    // A line of a command file, its bytes as they are.
+    void SendFileLine(const std::string& line);
     // The turn of the next waiting packet: the take-in, the sent entry, the byte total,
     // the purge and the first write, the send count. A failed log-file write drops the
     // packet before any of its bytes (reported).

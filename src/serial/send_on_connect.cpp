@@ -4,8 +4,6 @@
 #include <QCheckBox>
 
 #include "app/main_window.h"
-#include "platform/edit_field.h"
-#include "platform/text_codec.h"
 
 void TForm1::PortConnected() {
     // The period timer rests while the port is closed; a send may be due now.
@@ -20,6 +18,6 @@ void TForm1::CheckSendDataAftConnect() {
     if (state.fileMode) {
         StartSendCommands();
     } else {
-        SendPortData(ToCp1251(MainStrCmd->text()));
+        SendCommandLine();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The checksum templates of the tail: the nine texts, the bytes a checksum covers, and
-// the value of each template over them. Every text here is a Windows-1251 byte string.
+// the value of each template over them. Every text here is a byte string as the device
+// gets it.
 #include <array>
 #include <cstdint>
 #include <optional>

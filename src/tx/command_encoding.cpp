@@ -17,13 +17,6 @@ std::string TwoHexDigits(uint8_t value) {
 
 }  // namespace
 
-std::string InDeviceEncoding(std::string_view text, DataMode mode, TextEncoding encoding) {
-    if (mode == DataMode::HEX || encoding == TextEncoding::Cp1251) {
-        return std::string(text);
-    }
-    return EncodeText(FromCp1251(text), encoding);
-}
-
 std::string ConvAddStr(std::string_view tail, std::string_view command, DataMode mode) {
     std::string text(tail);
     const std::string data = ChecksumData(command, mode);

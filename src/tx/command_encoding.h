@@ -1,25 +1,17 @@
 #pragma once
 // Turning a command and the tail into the bytes of one packet: the checksum templates
 // of the tail (tx/checksum.h), its "$XX" byte escapes and the hexadecimal mode. Every text
-// here is a byte string: the program's own Windows-1251, or, for a device that speaks
-// UTF-8, the same text in UTF-8 (InDeviceEncoding) before it is composed, so that the
+// here is a byte string in the device's encoding (tx/outgoing_command.h), so that the
 // checksums and the escapes work on the bytes that go out.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/data_mode.h"
-#include "platform/text_codec.h"
 #include "tx/checksum.h"
 
 // The longest packet that is ever written to the port.
 constexpr size_t kMaxPacketSize = 2048;
-
-// A text of the program (a command, a tail; Windows-1251, as the command line, the
-// history, the macros and the command files hold it) as the device is to get it: in
-// UTF-8 for a device that speaks UTF-8, as it is otherwise. HEX mode texts are read as
-// hexadecimal digits at fixed places and always stay as they are.
-std::string InDeviceEncoding(std::string_view text, DataMode mode, TextEncoding encoding);
 
 // The tail with every occurrence of every template replaced by its value for the
 // command, as two uppercase hexadecimal digits.

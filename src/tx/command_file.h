@@ -1,8 +1,10 @@
 #pragma once
-// Command files: text of Windows-1251 bytes, one command per line. A line ends at a line
-// feed, with or without a carriage return before it; any other byte (a lone CR, a NUL)
-// is part of the line, and a last line without a line end counts as a line. At most
-// 500 lines are read; a line of 255 characters or more is counted but not listed.
+// Command files: text, one command per line, in the encoding its author wrote for the
+// device: the lines are kept as their bytes and go out as they are
+// (tx/outgoing_command.h). A line ends at a line feed, with or without a carriage return
+// before it; any other byte (a lone CR, a NUL) is part of the line, and a last line
+// without a line end counts as a line. At most 500 lines are read; a line of 255
+// characters or more is counted but not listed.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 // Command-file playback: the file view that replaces the macro grid ("Из файла" and
-// "Назад"), a click on a file line, and "Отправить из файла".
+// "Назад"), a click on a file line, and "Отправить из файла". The lines are kept as the
+// file's bytes and go out as they are (FileCommand); they are shown as the device's
+// encoding reads them.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
 #include "tx/command_file.h"
+#include "tx/outgoing_command.h"
 #include "tx/send_mode_state.h"
 
 namespace {
@@ -24,7 +27,7 @@ const QString kListNameTip = QStringLiteral("Список откроется п�
 void ShowCommandLines(TForm1& form, std::vector<std::string> lines) {
     form.OldCmdList->clear();
     for (const std::string& line : lines) {
-        form.OldCmdList->addItem(FromCp1251(line));
+        form.OldCmdList->addItem(DeviceText(line, form.state.textEncoding));
     }
     form.modes->lines = std::move(lines);
 }
@@ -91,9 +94,10 @@ void TForm1::OldCmdListClick() {
     OldCmdList->setEnabled(false);
     const std::string line = modes->lines[static_cast<size_t>(row)];
     if (RBSel->isChecked()) {
-        SendPortData(line);
+        SendFileLine(line);
     } else {
-        MainStrCmd->setText(FromCp1251(line));
+        // Read as the device reads it, so that the command line sends the same bytes.
+        MainStrCmd->setText(DeviceText(line, state.textEncoding));
     }
     OldCmdList->setEnabled(true);
     MainStrCmd->setFocus();
@@ -107,7 +111,7 @@ void TForm1::StartSendCommands() {
     if (RBManual->isChecked() || RBAfterAns->isChecked()) {
         const auto index = static_cast<size_t>(state.playbackIndex);
         if (index < modes->lines.size()) {
-            SendPortData(modes->lines[index]);
+            SendFileLine(modes->lines[index]);
             ++state.playbackIndex;
         } else {
             state.playbackIndex = 0;

@@ -149,10 +149,10 @@ void TForm1::TimerPeriodTimer() {
         case PeriodAction::None:
             break;
         case PeriodAction::SendCommandLine:
-            SendPortData(ToCp1251(MainStrCmd->text()));
+            SendCommandLine();
             break;
         case PeriodAction::SendFileLine:
-            SendPortData(modes->lines[static_cast<size_t>(in.index)]);
+            SendFileLine(modes->lines[static_cast<size_t>(in.index)]);
             ++state.playbackIndex;
             break;
         case PeriodAction::RestartFile:
@@ -187,10 +187,10 @@ void TForm1::AfterAnswerStep() {
                           static_cast<int32_t>(modes->lines.size()), CiklSend->isChecked());
     switch (next.action) {
         case AfterAnswerAction::SendCommandLine:
-            SendPortData(ToCp1251(MainStrCmd->text()));
+            SendCommandLine();
             break;
         case AfterAnswerAction::SendFileLine:
-            SendPortData(modes->lines[static_cast<size_t>(next.line)]);
+            SendFileLine(modes->lines[static_cast<size_t>(next.line)]);
             state.playbackIndex = next.line + 1;
             break;
         case AfterAnswerAction::EndOfFile:

@@ -9,9 +9,9 @@
 #include "platform/edit_field.h"
 #include "platform/environment.h"
 #include "platform/static_text.h"
-#include "platform/text_codec.h"
 #include "tx/command_encoding.h"
 #include "tx/drop_down.h"
+#include "tx/outgoing_command.h"
 #include "tx/send_state.h"
 
 namespace {
@@ -21,13 +21,13 @@ const QString kQueueFull = QStringLiteral("Пакет не отправлен: �
 }  // namespace
 
 std::string TForm1::ConvAddStr(const std::string& command) {
-    // The command is in the device's encoding here (SendPortData): so is the tail.
+    // The command is in the device's encoding here (SendCommand): so is the typed tail.
     const DataMode mode = DataModeNow();
-    return ::ConvAddStr(InDeviceEncoding(ToCp1251(AddStrCmd->text()), mode, state.textEncoding),
-                        command, mode);
+    return ::ConvAddStr(TypedInDeviceEncoding(AddStrCmd->text(), mode, state.textEncoding), command,
+                        mode);
 }
 
-void TForm1::SendPortData(const std::string& command) {
+void TForm1::SendCommand(const OutgoingCommand& command) {
     // A request made while a send runs (from a timer ticking inside a modal window) is
     // dropped without a trace.
     if (state.sendBusy) {
@@ -40,13 +40,14 @@ void TForm1::SendPortData(const std::string& command) {
         }
         return;
     }
-    if (command.empty()) {
+    if (command.bytes.empty()) {
         return;
     }
-    // The command stays Windows-1251 for the history; the packet carries the device's
-    // encoding, whatever the command came from (typed, a macro, a command file).
-    const std::string sent = InDeviceEncoding(command, DataModeNow(), state.textEncoding);
-    Composition composed = ComposePacket(sent, ConvAddStr(sent), DataModeNow());
+    // The sent entry's body is the packet, the bytes that went out, as a received entry
+    // holds what came in: the view reads both directions in the device's encoding, and
+    // the log file records the line as it was.
+    const DataMode mode = DataModeNow();
+    Composition composed = ComposePacket(command.bytes, ConvAddStr(command.bytes), mode);
     if (composed.packet.size() > kMaxPacketSize) {
         Env().MessageBox(this, QStringLiteral("Пакет не отправлен: он длиннее 2048 байт."));
         return;
@@ -55,11 +56,23 @@ void TForm1::SendPortData(const std::string& command) {
         Env().MessageBox(this, kQueueFull);
         return;
     }
-    tx->history.Record(command);
+    tx->history.Record(command.recorded);
     // With nothing going out the packet's turn comes in this call; otherwise it waits
     // until the packets before it have left (send_state.h).
     tx->waiting.Push(std::move(composed));
     tx->RunWriter();
+}
+
+void TForm1::SendPortData(const std::string& command) {
+    SendCommand(ProgramCommand(command, DataModeNow(), state.textEncoding));
+}
+
+void TForm1::SendCommandLine() {
+    SendCommand(TypedCommand(MainStrCmd->text(), DataModeNow(), state.textEncoding));
+}
+
+void TForm1::SendFileLine(const std::string& line) {
+    SendCommand(FileCommand(line, DataModeNow(), state.textEncoding));
 }
 
 void TForm1::SendNextPacket() {
@@ -89,12 +102,12 @@ void TForm1::DropOutgoingPackets() {
 }
 
 void TForm1::ButtonSendClick() {
-    SendPortData(ToCp1251(MainStrCmd->text()));
+    SendCommandLine();
 }
 
 bool TForm1::MainStrCmdKeyPress(QKeyEvent& event) {
     if (IsEnterKey(event)) {
-        SendPortData(ToCp1251(MainStrCmd->text()));
+        SendCommandLine();
         return true;
     }
     if (event.key() == Qt::Key_Escape) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
 #include "tx/command_encoding.h"
 #include "tx/hex_digits.h"
+#include "tx/outgoing_command.h"
 
 namespace {
 
@@ -188,10 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"HexTailEscapeIsNotProcessed", "01", " $0D", DataMode::HEX, "01 00", "01 $0D"}),
     [](const ::testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
 
-// A typed command and its tail, held as Windows-1251 like every text of the program, as a
-// device that speaks Windows-1251 or UTF-8 gets them. The bytes are those of the code
-// page table and of UTF-8 for the characters' code points (П U+041F is D0 9F, Ё U+0401 is
-// D0 81); escapes and checksums work on the bytes that go out.
+// A typed command and its tail as a device that speaks Windows-1251 or UTF-8 gets them.
+// The bytes are those of the code page table and of UTF-8 for the characters' code points
+// (П U+041F is D0 9F, Ё U+0401 is D0 81, 中 U+4E2D is E4 B8 AD, ← U+2190 is E2 86 90);
+// escapes and checksums work on the bytes that go out.
 struct EncodedCase {
     const char* name;
     QString command;
@@ -209,8 +209,8 @@ class ComposeInEncoding : public ::testing::TestWithParam<EncodedCase> {};
 
 TEST_P(ComposeInEncoding, PacketInTheDevicesEncoding) {
     const EncodedCase& c = GetParam();
-    const std::string command = InDeviceEncoding(ToCp1251(c.command), c.mode, c.encoding);
-    const std::string tail = InDeviceEncoding(ToCp1251(c.tail), c.mode, c.encoding);
+    const std::string command = TypedInDeviceEncoding(c.command, c.mode, c.encoding);
+    const std::string tail = TypedInDeviceEncoding(c.tail, c.mode, c.encoding);
     EXPECT_EQ(Hex(ComposePacket(command, ConvAddStr(tail, command, c.mode), c.mode).packet),
               c.packet);
 }
@@ -235,9 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
         EncodedCase{"TailTextInUtf8", "x", QStringLiteral("ё$0D"), DataMode::ASCII, kUtf8,
                     "78 D1 91 0D"},
         EncodedCase{"HexModeUnaffected", "01 02", " 0D", DataMode::HEX, kUtf8, "01 02 0D"},
-        // The program's text is Windows-1251: what it cannot hold is "?" in both.
-        EncodedCase{"CharacterWindows1251CannotHold", QStringLiteral("中"), "", DataMode::ASCII,
-                    kUtf8, "3F"}),
+        // A character Windows-1251 cannot hold reaches a UTF-8 device whole, in the
+        // command and in the tail, and the checksum covers its bytes.
+        EncodedCase{"BeyondWindows1251InUtf8", QStringLiteral("中"),
+                    QStringLiteral("←$[SUM_8(0..n)]"), DataMode::ASCII, kUtf8,
+                    "E4 B8 AD E2 86 90 49"},
+        EncodedCase{"BeyondWindows1251InWindows1251", QStringLiteral("中"),
+                    QStringLiteral("←$[SUM_8(0..n)]"), DataMode::ASCII, kCp1251, "3F 3F 3F"},
+        // HEX pairs stand at fixed places: every character takes one, whatever the device
+        // speaks (中 is no digit, so 0).
+        EncodedCase{"HexModeTakesOneCharacterAPlace", QStringLiteral("中1 02"), "", DataMode::HEX,
+                    kUtf8, "01 02"}),
     [](const ::testing::TestParamInfo<EncodedCase>& info) { return std::string(info.param.name); });
 
 // NMEA 0183 sentences built from their body with the tail *[XOR_8 (1..n)]$0D$0A come out
