@@ -215,6 +215,8 @@ class TForm1 : public QWidget {
     DataMode DataModeNow() const;
 
     // ----- Receive and log (src/rx)
+    // Empties line and starts it with the time stamp when VisTime is ticked.
+    void BeginLogLine(std::string& line, LogDirection direction);
     // The entry for one packet: the body, preceded by the time stamp when VisTime is ticked.
     std::string MakeLogLine(LogDirection direction, const std::string& body);
     // Appends an entry that passes the filter to the view and hands it to the log file.

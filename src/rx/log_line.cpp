@@ -19,10 +19,10 @@ void AppendTimeStamp(std::string& out, LogDirection direction, const QTime& time
 
 std::string ComposeLogLine(LogDirection direction, std::string_view body, bool withTime,
                            const QTime& time) {
-    if (!withTime) {
-        return std::string(body);
+    std::string line;
+    if (withTime) {
+        AppendTimeStamp(line, direction, time);
     }
-    std::string line = TimeStampPrefix(direction, time);
     line.append(body);
     return line;
 }

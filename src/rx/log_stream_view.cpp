@@ -137,10 +137,9 @@ void LogStreamView::TextReplaced() {
 // drawn before on; a view read further back repaints only if new rows reach into sight.
 // Painting a stream of short lines costs a strip a frame instead of the whole view.
 void LogStreamView::Draw() {
-    const int64_t dirtyRow = drawnLastLine >= 0 && drawnLastLine < store.LineCount()
-                                 ? store.At(drawnLastLine).firstRow
-                                 : 0;
+    // Before the wrap and the scroll bar move rows: where the last line drawn began.
     const bool all = drawnLastLine < 0 || drawnLastLine >= store.LineCount();
+    const int64_t dirtyRow = all ? 0 : store.At(drawnLastLine).firstRow;
     KeepWrapCurrent();
     UpdateScrollBar();
     if (all) {

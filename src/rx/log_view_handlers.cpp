@@ -65,9 +65,18 @@ void TForm1::ConnectReceiveHandlers() {
     new ClickWatcher(FiltrLog, [this] { FiltrLogClick(); });
 }
 
+void TForm1::BeginLogLine(std::string& line, LogDirection direction) {
+    line.clear();
+    if (VisTime->isChecked()) {
+        AppendTimeStamp(line, direction, Env().Now().time());
+    }
+}
+
 std::string TForm1::MakeLogLine(LogDirection direction, const std::string& body) {
-    const bool withTime = VisTime->isChecked();
-    return ComposeLogLine(direction, body, withTime, withTime ? Env().Now().time() : QTime());
+    std::string line;
+    BeginLogLine(line, direction);
+    line.append(body);
+    return line;
 }
 
 bool TForm1::AddLogLine(const std::string& line, bool marked) {

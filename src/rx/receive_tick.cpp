@@ -1,7 +1,6 @@
 // The receive tick: polls the open port every millisecond, collects what arrives in
 // rxBuffer and completes packets by the inactivity time or the size threshold. A tick
 // that comes late (the window was drawing) makes the reads of the ticks it stands for.
-#include <QCheckBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
@@ -119,10 +118,7 @@ bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
     FeedPlot(buffered, mode);
     // The entry is composed in a buffer kept from packet to packet: a stream of packets
     // allocates nothing here once the buffer has grown to a packet's size.
-    rxEntry.clear();
-    if (VisTime->isChecked()) {
-        AppendTimeStamp(rxEntry, LogDirection::RX, Env().Now().time());
-    }
+    BeginLogLine(rxEntry, LogDirection::RX);
     const bool shown = AppendRxPacket(rxEntry, buffered, mode);
     state.rxCount = 0;
     const bool marked = std::exchange(rxEntryMarked, false);
