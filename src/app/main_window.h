@@ -3,6 +3,7 @@
 // Each subsystem's folder defines the handlers it owns (src/serial/connection.cpp
 // defines BTConnectClick, and so on); this header only declares them, grouped the same
 // way.
+#include <QTime>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -215,8 +216,10 @@ class TForm1 : public QWidget {
     DataMode DataModeNow() const;
 
     // ----- Receive and log (src/rx)
-    // Empties line and starts it with the time stamp when VisTime is ticked.
-    void BeginLogLine(std::string& line, LogDirection direction);
+    // Empties line and starts it with the time stamp when VisTime is ticked: of the time
+    // given, or of now.
+    void BeginLogLine(std::string& line, LogDirection direction,
+                      std::optional<QTime> time = std::nullopt);
     // The entry for one packet: the body, preceded by the time stamp when VisTime is ticked.
     std::string MakeLogLine(LogDirection direction, const std::string& body);
     // Appends an entry that passes the filter to the view and hands it to the log file.
@@ -237,17 +240,31 @@ class TForm1 : public QWidget {
 
     // The receive tick of RxTimer: reads what waits into rxBuffer and completes packets.
     void RxTimerTimer();
-    // Reads at most count waiting bytes, bounded by the free space of rxBuffer.
-    void ReadComInBufRx(uint32_t count);
-    // One read of the tick and the completion after it; false when logging failed.
-    bool ReceiveRound(int32_t waiting, int32_t now);
-    // A read of the tick: the waiting bytes into rxBuffer, counted as a read, with the
-    // gap since the previous read at the week-clock time now.
-    void ReadWaitingBytes(int32_t waiting, int32_t now);
+    // Reads at most count waiting bytes, bounded by the free space of rxBuffer; returns
+    // how many came.
+    int ReadComInBufRx(uint32_t count);
+    // The completion after a read of the tick (bytesCame: the read took some in); false
+    // when logging failed.
+    bool ReceiveRound(bool bytesCame, int32_t now);
+    // A read of the tick: what waits, as much as rxBuffer has room for, read at once
+    // (the read never waits, so no count is asked first); bytes that came count as a
+    // read, with the gap since the previous read at the week-clock time now. Returns
+    // how many came.
+    int ReadWaitingBytes(int32_t now);
     // Completes the buffered packet: renders, stamps and logs it, then, when the answer
     // may drive sending, runs the after-answer step. False when logging it failed
     // (already reported); the tick then ends there.
-    bool ReadBufRxInLog(bool force, bool answerDrivesSending = true);
+    // stamp: when the tick that completes it would have run, for a packet whose
+    // completion was left to the next event (else now).
+    bool ReadBufRxInLog(bool force, bool answerDrivesSending = true,
+                        std::optional<QTime> stamp = std::nullopt);
+    // A packet left to complete later (ReceiveState::deferred): completed as the tick
+    // that would have come after its read would have completed it, once the week-clock
+    // time now is past that tick (bytes that came before it would have woken the port
+    // watch sooner); until then it stays left. A tick or a send that goes on to read
+    // forgets it after this: what it reads joins the packet as at that tick. False when
+    // logging it failed.
+    bool SettleDeferredPacket(int32_t now);
     // Before a send's purge: reads what waits in the port and completes it as received
     // entries, as the tick would, without the after-answer step. False when logging
     // failed (already reported).

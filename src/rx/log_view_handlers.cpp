@@ -65,10 +65,10 @@ void TForm1::ConnectReceiveHandlers() {
     new ClickWatcher(FiltrLog, [this] { FiltrLogClick(); });
 }
 
-void TForm1::BeginLogLine(std::string& line, LogDirection direction) {
+void TForm1::BeginLogLine(std::string& line, LogDirection direction, std::optional<QTime> time) {
     line.clear();
     if (VisTime->isChecked()) {
-        AppendTimeStamp(line, direction, Env().Now().time());
+        AppendTimeStamp(line, direction, time ? *time : Env().Now().time());
     }
 }
 
@@ -93,6 +93,12 @@ bool TForm1::AddLogLine(const std::string& line, bool marked) {
 }
 
 void TForm1::FlushLogView() {
+    // A packet left for later is complete by now (a batch comes well after the
+    // inactivity time that left it). While a tick waits in a message box it stays.
+    if (!state.rxBusy) {
+        state.rxBusy = true;
+        state.rxBusy = !SettleDeferredPacket(WeekMilliseconds(Env().Now()));
+    }
     rx->batchTimer.stop();
     rx->sinceBatch.start();
     ShowPendingStatistics();

@@ -44,6 +44,10 @@ TickCompletion TickCompletionFor(int32_t quiet, int32_t rxTimeoutMs, DataMode mo
     return rxCount > kPacketThreshold ? TickCompletion::Unforced : TickCompletion::None;
 }
 
+bool CompletionCanWait(int32_t quiet, int32_t rxTimeoutMs, bool answerAwaited) {
+    return !answerAwaited && quiet >= rxTimeoutMs;
+}
+
 bool PacketComplete(DataMode mode, bool force, std::string_view buffered) {
     if (mode == DataMode::HEX) {
         return true;

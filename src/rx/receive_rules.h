@@ -44,6 +44,14 @@ enum class TickCompletion { None, Forced, Unforced };
 TickCompletion TickCompletionFor(int32_t quiet, int32_t rxTimeoutMs, DataMode mode,
                                  int32_t rxCount);
 
+// Whether the tick after this one may be left out although bytes are buffered: nothing
+// waits, no byte has come for the inactivity time (quiet, measured at this tick), so the
+// next tick would only complete the packet, and no answer waits for it (the after-answer
+// mode sends the next command the moment the answer is complete). The packet is then
+// completed by whatever comes first, the next bytes or the next batch, as that tick
+// would have completed it; a stream of lines costs one wake-up a line.
+bool CompletionCanWait(int32_t quiet, int32_t rxTimeoutMs, bool answerAwaited);
+
 // Whether the buffered bytes are completed as a packet: always in HEX; in ASCII when
 // forced, when they end in CR or LF, or beyond the threshold.
 bool PacketComplete(DataMode mode, bool force, std::string_view buffered);

@@ -1,9 +1,12 @@
 #include "rx/receive_state.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "platform/edit_field.h"
+#include "platform/environment.h"
 #include "platform/text_codec.h"
 #include "serial/hang_up_watch.h"
 
@@ -34,9 +37,16 @@ const std::string& TForm1::ReceiveState::FilterBytes() {
     return filterBytes;
 }
 
-void TForm1::ReceiveState::AfterTick() {
+void TForm1::ReceiveState::AfterTick(int32_t now) {
     const AppState& state = form.state;
-    const bool idle = !state.PortOpen() || (state.comStat.cbInQue <= 0 && state.rxCount == 0);
+    bool idle = !state.PortOpen() || (inputDrained && state.rxCount == 0);
+    if (!idle && inputDrained &&
+        CompletionCanWait(now - state.lastRxActivity, state.rxTimeoutMs,
+                          form.RBAfterAns->isChecked())) {
+        deferred = Deferred{now + 1, Env().Now().time().addMSecs(1)};
+        ScheduleBatch();
+        idle = true;
+    }
     if (!idle) {
         idleTicks = 0;
         return;
@@ -66,18 +76,23 @@ void TForm1::ReceiveState::WatchPort() {
     }
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     portWatch->setEnabled(false);
-    // Bytes that wake the resting timer are read at once, as a tick would read them.
     QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] {
+        if (form.RxTimer->isActive()) {
+            // The watch is level-triggered: while the timer ticks and reads, bytes that
+            // keep coming would wake it at once again and again. It waits until the
+            // timer rests.
+            portWatch->setEnabled(false);
+            return;
+        }
+        // Bytes that wake the resting timer are read at once, as a tick would read them.
         Wake();
         form.RxTimerTimer();
     });
 }
 
 void TForm1::ReceiveState::Wake() {
-    // The watch is level-triggered: it stays off while the timer ticks and reads.
-    if (portWatch != nullptr) {
-        portWatch->setEnabled(false);
-    }
+    // The watch stays on while the timer ticks, unless bytes wake it meanwhile: turning
+    // it off and on for every line of a stream costs the event loop a wake-up each time.
     idleTicks = 0;
     if (!form.RxTimer->isActive()) {
         form.RxTimer->start();

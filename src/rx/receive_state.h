@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTime>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/main_window.h"
@@ -27,10 +29,10 @@ struct TForm1::ReceiveState : public QObject {
     static constexpr int kBatchMs = 40;
     static constexpr int kStreamBatchMs = 100;
     static constexpr int kStreamGapMs = 250;
-    // Consecutive ticks with nothing waiting and an empty buffer before the timer rests:
-    // the first. Bytes that come then wake the port watch, which reads them at once, so a
-    // line-by-line stream costs two wake-ups a line (its read, the tick that completes
-    // it) instead of a tick every millisecond between the lines.
+    // Consecutive ticks that emptied the port's queue and left an empty buffer before the
+    // timer rests: the first. Bytes that come then wake the port watch, which reads them
+    // at once, so a stream of lines costs one wake-up a line, the read that completes
+    // it, instead of a tick every millisecond between the lines.
     static constexpr int kIdleTicksBeforeRest = 1;
 
     explicit ReceiveState(TForm1& form);
@@ -48,11 +50,13 @@ struct TForm1::ReceiveState : public QObject {
     void ConnectEncodingMenu();
     void SetEncoding(TextEncoding encoding);
 
-    // Called at the end of every full receive tick: after enough ticks that found
-    // nothing to do the timer stops, and the port watch starts it again as soon as a
-    // byte waits. A tick that has bytes waiting or buffered keeps it running, so packet
-    // completion by the inactivity time stays exact.
-    void AfterTick();
+    // Called at the end of every full receive tick (at the week-clock time now): after
+    // enough ticks that found nothing to do the timer stops, and the port watch starts
+    // it again as soon as a byte waits. A tick that leaves bytes waiting keeps it
+    // running, and so does one that leaves bytes buffered, so packet completion by the
+    // inactivity time stays exact, unless the next tick would only complete the packet
+    // (CompletionCanWait): then the packet is deferred and the timer rests.
+    void AfterTick(int32_t now);
     // Watches the port's current descriptor, if it is open, for bytes and for a hang-up.
     void WatchPort();
     // Ticks every millisecond again.
@@ -92,4 +96,14 @@ struct TForm1::ReceiveState : public QObject {
     QSocketNotifier* portWatch = nullptr;
     HangUpWatch* hangUpWatch = nullptr;
     int idleTicks = 0;
+    // The last read of the port took less than it had room for: nothing waited after it.
+    bool inputDrained = false;
+    // The buffered packet whose completion was left out (AfterTick): the week-clock time
+    // of the tick that would have completed it, and the time stamp that tick would have
+    // given it. TForm1::SettleDeferredPacket completes it or lets it go on.
+    struct Deferred {
+        int32_t due = 0;
+        QTime stamp;
+    };
+    std::optional<Deferred> deferred;
 };

@@ -1,6 +1,6 @@
-// The receive tick: polls the open port every millisecond, collects what arrives in
-// rxBuffer and completes packets by the inactivity time or the size threshold. A tick
-// that comes late (the window was drawing) makes the reads of the ticks it stands for.
+// The receive tick: polls the open port every millisecond while bytes come, collects
+// what arrives in rxBuffer and completes packets by the inactivity time or the size threshold. A
+// tick that comes late (the window was drawing) makes the reads of the ticks it stands for.
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
@@ -24,28 +24,41 @@ void TForm1::RxTimerTimer() {
     state.rxBusy = true;
     if (state.PortOpen()) {
         const int32_t now = WeekMilliseconds(Env().Now());
+        if (!SettleDeferredPacket(now)) {
+            return;  // rxBusy stays set: the next tick only clears it
+        }
+        rx->deferred.reset();
         const int reads = ReadsThisTick(now, rx->readTimes.lastReadTime);
         for (int read = 0; read < reads; ++read) {
-            PortQueuedInput();
-            const int32_t waiting = state.comStat.cbInQue;
             // A further read only takes in what waits behind a packet just completed.
-            if (read > 0 && (waiting <= 0 || state.rxCount > 0)) {
+            if (read > 0 && (state.rxCount > 0 || rx->inputDrained)) {
                 break;
             }
-            if (!ReceiveRound(waiting, now)) {
+            const bool came = ReadWaitingBytes(now) > 0;
+            if (read > 0 && !came) {
+                break;
+            }
+            if (!ReceiveRound(came, now)) {
                 return;  // rxBusy stays set: the next tick only clears it
             }
         }
     }
     state.rxBusy = false;
-    rx->AfterTick();
+    rx->AfterTick(WeekMilliseconds(Env().Now()));
 }
 
-bool TForm1::ReceiveRound(int32_t waiting, int32_t now) {
-    if (waiting > 0) {
-        ReadWaitingBytes(waiting, now);
+bool TForm1::SettleDeferredPacket(int32_t now) {
+    if (!rx->deferred || now <= rx->deferred->due) {
+        return true;
     }
-    const int32_t quiet = QuietTime(now, waiting > 0, state.lastRxActivity);
+    const ReceiveState::Deferred deferred = *std::exchange(rx->deferred, std::nullopt);
+    const TickCompletion completion =
+        TickCompletionFor(state.rxTimeoutMs + 1, state.rxTimeoutMs, DataModeNow(), state.rxCount);
+    return ReadBufRxInLog(completion == TickCompletion::Forced, true, deferred.stamp);
+}
+
+bool TForm1::ReceiveRound(bool bytesCame, int32_t now) {
+    const int32_t quiet = QuietTime(now, bytesCame, state.lastRxActivity);
     switch (TickCompletionFor(quiet, state.rxTimeoutMs, DataModeNow(), state.rxCount)) {
         case TickCompletion::Forced:
             return ReadBufRxInLog(true);
@@ -57,8 +70,15 @@ bool TForm1::ReceiveRound(int32_t waiting, int32_t now) {
     return true;
 }
 
-void TForm1::ReadWaitingBytes(int32_t waiting, int32_t now) {
-    ReadComInBufRx(static_cast<uint32_t>(waiting));
+int TForm1::ReadWaitingBytes(int32_t now) {
+    const auto room = static_cast<uint32_t>(kRxBufferSize - state.rxCount);
+    const int came = ReadComInBufRx(room);
+    // A read that took less than it had room for emptied the port's queue: the timer
+    // may rest after it (AfterTick), as bytes that come later wake the port watch.
+    rx->inputDrained = static_cast<uint32_t>(came) < room;
+    if (came <= 0) {
+        return 0;
+    }
     // A line error counted while these bytes came marks the entry they end up in.
     if (LineErrorsRose()) {
         rxEntryMarked = true;
@@ -69,6 +89,7 @@ void TForm1::ReadWaitingBytes(int32_t waiting, int32_t now) {
         rx->pendingCaptions.readGaps = true;
     }
     rx->ScheduleBatch();  // the captions follow with the next batch
+    return came;
 }
 
 bool TForm1::TakeInBeforePurge() {
@@ -82,13 +103,15 @@ bool TForm1::TakeInBeforePurge() {
         return true;
     }
     const int32_t now = WeekMilliseconds(Env().Now());
+    // A packet left for later was read before the send: it comes first.
+    if (!SettleDeferredPacket(now)) {
+        return false;
+    }
+    rx->deferred.reset();
     for (int round = 0; round < kMaxRounds; ++round) {
-        PortQueuedInput();
-        const int32_t waiting = state.comStat.cbInQue;
-        if (waiting <= 0) {
+        if (ReadWaitingBytes(now) <= 0) {
             break;
         }
-        ReadWaitingBytes(waiting, now);
         QuietTime(now, true, state.lastRxActivity);
         if (!ReadBufRxInLog(true, false)) {
             return false;
@@ -97,16 +120,17 @@ bool TForm1::TakeInBeforePurge() {
     return true;
 }
 
-void TForm1::ReadComInBufRx(uint32_t count) {
+int TForm1::ReadComInBufRx(uint32_t count) {
     const auto room = static_cast<uint32_t>(kRxBufferSize - state.rxCount);
     const int n = static_cast<int>(std::min(count, room));
     const int read = std::clamp(PortRead(state.rxBuffer.data() + state.rxCount, n), 0, n);
     state.rxTotalBytes += static_cast<uint32_t>(read);
     rx->pendingCaptions.byteTotals = true;  // shown by the batch, as the read count
     state.rxCount += read;
+    return read;
 }
 
-bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
+bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending, std::optional<QTime> stamp) {
     if (state.rxCount == 0) {
         return true;
     }
@@ -118,7 +142,7 @@ bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
     FeedPlot(buffered, mode);
     // The entry is composed in a buffer kept from packet to packet: a stream of packets
     // allocates nothing here once the buffer has grown to a packet's size.
-    BeginLogLine(rxEntry, LogDirection::RX);
+    BeginLogLine(rxEntry, LogDirection::RX, stamp);
     const bool shown = AppendRxPacket(rxEntry, buffered, mode);
     state.rxCount = 0;
     const bool marked = std::exchange(rxEntryMarked, false);
@@ -132,8 +156,11 @@ bool TForm1::ReadBufRxInLog(bool force, bool answerDrivesSending) {
     if (!answerDrivesSending) {
         return true;  // the bytes a send cut short are no answer to it
     }
+    if (!RBAfterAns->isChecked()) {
+        return true;
+    }
     PortQueuedInput();
-    if (RBAfterAns->isChecked() && state.comStat.cbInQue == 0) {
+    if (state.comStat.cbInQue == 0) {
         AfterAnswerStep();
     }
     return true;

@@ -123,6 +123,30 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"ThresholdPassed", 0, 0, DataMode::ASCII, 1501, TickCompletion::Unforced}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tick after this one may be left out exactly when it would complete the packet by
+// the inactivity time (TickCompletionFor one millisecond later), unless an answer waits.
+TEST(CompletionCanWait, WhenTheNextTickWouldOnlyCompleteAndNoAnswerWaits) {
+    struct Row {
+        int32_t quiet, timeout;
+        bool answerAwaited, canWait;
+    };
+    const Row rows[] = {
+        {0, 0, false, true},     // just read, timeout 0: the next tick completes
+        {0, 0, true, false},     // the same packet answers a command
+        {49, 50, false, false},  // the next tick still waits
+        {50, 50, false, true},   // the next tick's quiet passes the timeout
+        {0, -1, false, true},    // (the reading tick completes these already)
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CompletionCanWait(row.quiet, row.timeout, row.answerAwaited), row.canWait)
+            << row.quiet << " of " << row.timeout;
+        if (!row.answerAwaited) {
+            EXPECT_EQ(row.canWait, TickCompletionFor(row.quiet + 1, row.timeout, DataMode::ASCII,
+                                                     10) == TickCompletion::Forced);
+        }
+    }
+}
+
 TEST(PacketComplete, AsciiWaitsForLineEndForceOrThreshold) {
     EXPECT_FALSE(PacketComplete(DataMode::ASCII, false, "abc"));
     EXPECT_TRUE(PacketComplete(DataMode::ASCII, true, "abc"));

@@ -1,11 +1,13 @@
 // The receive timer on the running event loop: it rests while the open port has
 // nothing waiting and the buffer is empty, the port wakes it for the next byte, and a
-// packet being collected keeps it ticking until the inactivity time completes it.
+// packet being collected keeps it ticking until the inactivity time has run out.
 #include <fcntl.h>
 #include <unistd.h>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "receive_fixture.h"
+#include "rx/receive_rules.h"
 
 namespace {
 
@@ -39,17 +41,33 @@ TEST_F(ReceiveTimer, ReopenedPortIsWatchedAnew) {
     EXPECT_TRUE(WaitFor([&] { return Shown() == QStringList{"again"}; }));
 }
 
-TEST_F(ReceiveTimer, CollectedBytesKeepItTickingUntilThePacketCompletes) {
-    form.state.rxTimeoutMs = 20;
-    ASSERT_TRUE(Rests());
-    device.Answer("abc");
-    bool restedWithBytes = false;
-    ASSERT_TRUE(WaitFor([&] {
-        restedWithBytes = restedWithBytes || (form.state.rxCount > 0 && !form.RxTimer->isActive());
-        return !Shown().isEmpty();
-    }));
-    EXPECT_FALSE(restedWithBytes);
-    EXPECT_EQ(Shown(), QStringList{"abc"});
+// While a packet is collected the timer ticks until the inactivity time has run out. It
+// rests with the packet still buffered only where nothing waits for the packet: the tick
+// that would complete it is left out and the batch completes it. An awaited answer is
+// completed by that tick.
+TEST_F(ReceiveTimer, CollectedBytesKeepItTickingUntilTheInactivityTimeRunsOut) {
+    for (const bool answerAwaited : {false, true}) {
+        SCOPED_TRACE(answerAwaited ? "after-answer mode" : "manual sending");
+        (answerAwaited ? form.RBAfterAns : form.RBManual)->setChecked(true);
+        form.state.rxTimeoutMs = 20;
+        ASSERT_TRUE(Rests());
+        form.BTLogClick();
+        device.Answer("abc");
+        bool restedEarly = false;
+        bool restedWithBytes = false;
+        ASSERT_TRUE(WaitFor([&] {
+            if (form.state.rxCount > 0 && !form.RxTimer->isActive()) {
+                restedWithBytes = true;
+                const int32_t quiet =
+                    WeekMilliseconds(program.env.clock) - form.state.lastRxActivity;
+                restedEarly = restedEarly || quiet < form.state.rxTimeoutMs;
+            }
+            return !Shown().isEmpty();
+        }));
+        EXPECT_FALSE(restedEarly);
+        EXPECT_EQ(restedWithBytes, !answerAwaited);
+        EXPECT_EQ(Shown(), QStringList{"abc"});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// A packet whose completing tick is left out: the tick after a read that emptied the
+// port would only have completed the packet, so the timer rests and the next bytes, the
+// next batch or a send complete it as that tick would have, its time stamp included.
+#include <QCheckBox>
+#include <QTimer>
+
+#include "receive_fixture.h"
+#include "rx/log_line.h"
+
+namespace {
+
+class DeferredCompletion : public ReceiveFixture {
+  protected:
+    void SetUp() override {
+        Connect();
+        form.VisTime->setChecked(true);
+    }
+    // The stamp of a received entry completed ms after the recording clock's now.
+    std::string StampIn(int ms) {
+        return TimeStampPrefix(LogDirection::RX, program.env.clock.time().addMSecs(ms));
+    }
+    std::vector<std::string> Lines() {
+        form.FlushLogView();
+        std::vector<std::string> lines;
+        for (const QString& line : form.rx->view.Lines()) {
+            lines.push_back(line.toStdString());
+        }
+        return lines;
+    }
+};
+
+TEST_F(DeferredCompletion, TheBatchCompletesThePacketWithTheStampOfTheLeftOutTick) {
+    Send("hello\r\n");
+    Tick();
+    const std::string stamp = StampIn(1);
+    EXPECT_FALSE(form.RxTimer->isActive());
+    EXPECT_EQ(form.state.rxCount, 7);  // still buffered: nothing has completed it yet
+    program.env.Advance(40);
+    EXPECT_EQ(Lines(), std::vector<std::string>{stamp + "hello"});
+    EXPECT_EQ(form.state.rxCount, 0);
+}
+
+// Bytes that wake the port after the left-out tick are a packet of their own; the one
+// before keeps the stamp of the tick that would have completed it.
+TEST_F(DeferredCompletion, BytesAfterTheLeftOutTickStartTheirOwnPacket) {
+    Send("one");
+    Tick();
+    const std::string first = StampIn(1);
+    Send("two");
+    Tick(5);
+    EXPECT_EQ(form.state.rxCount, 3);
+    Tick();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{first + "one", StampIn(0) + "two"}));
+}
+
+// Bytes read by the tick at the left-out tick's own time join the packet, as that tick
+// would have read them.
+TEST_F(DeferredCompletion, BytesReadAtTheLeftOutTickJoinThePacket) {
+    Send("AB");
+    Tick();
+    Send("CD\r\n");
+    Tick();
+    EXPECT_EQ(form.state.rxCount, 6);
+    program.env.Advance(40);
+    EXPECT_EQ(Lines(), std::vector<std::string>{StampIn(-39) + "ABCD"});
+}
+
+// A send takes in what the device sent before its purge: the packet left for later was
+// read before the command, so it is logged first with its own stamp.
+TEST_F(DeferredCompletion, ASendLogsTheLeftPacketFirst) {
+    Send("answer");
+    Tick();
+    const std::string received = StampIn(1);
+    program.env.Advance(3);
+    form.MainStrCmd->setText(QStringLiteral("cmd"));
+    form.ButtonSendClick();
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], received + "answer");
+    EXPECT_EQ(lines[1], TimeStampPrefix(LogDirection::TX, program.env.clock.time()) + "cmd");
+}
+
+}  // namespace
