@@ -90,6 +90,7 @@ void LogStreamView::KeepWrapCurrent() {
     const QFontMetricsF metrics(unshaped);
     rowHeight = std::max(1, qCeil(metrics.height()));
     ascent = qCeil(metrics.ascent());
+    rowPainter.SetFont(unshaped);
     store.Rewrap(ViewMetrics(unshaped), std::max(1, width) * kFixedScale);
 }
 
@@ -449,10 +450,9 @@ void LogStreamView::paintEvent(QPaintEvent* event) {
             if (marked) {
                 painter.fillRect(QRect(0, y, kMarkWidth, rowHeight), QColor(kMarkColour));
             }
-            rowText.setUnicode(reinterpret_cast<const QChar*>(text.data() + start),
-                               static_cast<qsizetype>(end - start));
+            const std::u16string_view rowText = text.substr(start, end - start);
             painter.setPen(colours.color(QPalette::Text));
-            painter.drawText(QPointF(kMargin, y + ascent), rowText);
+            rowPainter.Draw(painter, QPointF(kMargin, y + ascent), rowText, metrics);
             if (selFrom == selTo || line < selFrom.line || line > selTo.line) {
                 return;
             }
@@ -471,7 +471,7 @@ void LogStreamView::paintEvent(QPaintEvent* event) {
             painter.setClipRect(band);
             painter.fillRect(band, colours.color(QPalette::Highlight));
             painter.setPen(colours.color(QPalette::HighlightedText));
-            painter.drawText(QPointF(kMargin, y + ascent), rowText);
+            rowPainter.Draw(painter, QPointF(kMargin, y + ascent), rowText, metrics);
             painter.restore();
         });
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rx/log_line_store.h"
+#include "rx/row_painter.h"
 
 // The advances of the characters the view shows, in that font: the table of the
 // Windows-1251 characters at once, any other character when it is first needed.
@@ -139,5 +140,5 @@ class LogStreamView : public QAbstractScrollArea {
     Position anchor;
     Position caret;
     bool selecting = false;
-    mutable QString rowText;  // reused for every row painted
+    RowPainter rowPainter;
 };
