@@ -174,6 +174,7 @@ TEST_F(SendInEncoding, AMacroOfTheLibraryGoesOutInTheEncoding) {
     for (const TextEncoding encoding : {kCp1251, kUtf8}) {
         form.rx->SetEncoding(encoding);
         QTest::mouseClick(form.macroButtons[1], Qt::LeftButton);
+        Received();  // on the line before the next send's purge
     }
     EXPECT_EQ(Received(), (Commands{kPrivetCp1251, kPrivetUtf8}));
     EXPECT_EQ(form.macros.List(1).Command(1), kPrivetCp1251);
