@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/termination.h"
 #include "app/work_folder.h"
+#include "platform/caret_blink.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     SetUpApplication();
+    const CaretBlinkTimeout caretBlink(application);
     AppWindows windows;
     TForm1& form = windows.Form1;
     // Centred on the screen when first shown.
