@@ -91,8 +91,9 @@ void TForm1::SendNextPacket() {
     }
     const int size = static_cast<int>(packet->packet.size());
     state.txTotalBytes += static_cast<uint32_t>(size);
-    ShowByteTotals();
+    // The line first: the captions' layout is not worth a key's bytes waiting for it.
     PortWrite(packet->packet.data(), size);
+    ShowByteTotals();
     state.sendCount += 1;
     ShowSendCount();
 }
