@@ -185,6 +185,7 @@ void TForm1::CreateLogView() {
 void TForm1::CreateModeBar() {
     LogPanel = MakePanel(this, "LogPanel", 4, 404, 937, 45);
     TextTime = MakeStatic(LogPanel, "TextTime", 4, 16, 53, 17, "", true);
+    TextTime->PaintOwnBackground();
 
     OutMode = MakePanel(LogPanel, "OutMode", 64, 0, 117, 45);
     VisTime = MakeButton<QCheckBox>(OutMode, "VisTime", 4, 16, 57, 17, "TIME + ");
@@ -225,6 +226,9 @@ void TForm1::CreateModeBar() {
     // Labels (unlike static texts) grow with their captions.
     for (StaticText* label : {LSend, LRead, MinTimeWait, MaxTimeWait, Label1}) {
         label->SetAutoSize(true);
+    }
+    for (StaticText* counter : {LSend, LRead, MinTimeWait, MaxTimeWait}) {
+        counter->PaintOwnBackground();
     }
 }
 
@@ -312,6 +316,7 @@ void TForm1::CreateMacroPanel() {
     SetBackground(StaticText1, NoticeColour());
     StaticText1->hide();
     StaticText3 = MakeStatic(p, "StaticText3", 668, 272, 261, 17, "TX: 0, RX: 0", true);
+    StaticText3->PaintOwnBackground();
 }
 
 void TForm1::CreateTimers() {

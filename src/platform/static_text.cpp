@@ -12,6 +12,10 @@ void StaticText::SetSunken(bool sunken) {
     setLineWidth(1);
 }
 
+void StaticText::PaintOwnBackground() {
+    setAutoFillBackground(true);
+}
+
 void StaticText::SetAutoSize(bool on) {
     autoSize = on;
     FitWidth();

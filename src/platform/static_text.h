@@ -12,6 +12,10 @@ class StaticText : public QLabel {
     void SetSunken(bool sunken);
     // An auto-sized label grows and shrinks in width with its caption, from its left edge.
     void SetAutoSize(bool on);
+    // For a caption that changes all the time (a counter, the clock): the label fills
+    // its own background in its palette's colour, the colour of the panel beneath, so a
+    // new caption repaints the label alone and not the panel under it too.
+    void PaintOwnBackground();
     // Sets the caption, and the width with it when auto-sized. QLabel::setText is not
     // virtual, so it is deleted here instead of hidden: every caption goes this way.
     void SetCaption(const QString& text);
