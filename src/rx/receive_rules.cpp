@@ -44,8 +44,9 @@ TickCompletion TickCompletionFor(int32_t quiet, int32_t rxTimeoutMs, DataMode mo
     return rxCount > kPacketThreshold ? TickCompletion::Unforced : TickCompletion::None;
 }
 
-bool CompletionCanWait(int32_t quiet, int32_t rxTimeoutMs, bool answerAwaited) {
-    return !answerAwaited && quiet >= rxTimeoutMs;
+bool CompletionCanWait(int32_t quiet, int32_t rxTimeoutMs, bool answerAwaited, int32_t readGap) {
+    const bool continuous = readGap >= 0 && readGap <= 1;
+    return !answerAwaited && !continuous && quiet >= rxTimeoutMs;
 }
 
 bool PacketComplete(DataMode mode, bool force, std::string_view buffered) {

@@ -42,7 +42,8 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
     bool idle = !state.PortOpen() || (inputDrained && state.rxCount == 0);
     if (!idle && inputDrained &&
         CompletionCanWait(now - state.lastRxActivity, state.rxTimeoutMs,
-                          form.RBAfterAns->isChecked())) {
+                          form.RBAfterAns->isChecked(),
+                          readTimes.lastReadTime - readTimes.prevReadTime)) {
         deferred = Deferred{now + 1, Env().Now().time().addMSecs(1)};
         ScheduleBatch();
         idle = true;
@@ -84,8 +85,14 @@ void TForm1::ReceiveState::WatchPort() {
             portWatch->setEnabled(false);
             return;
         }
-        // Bytes that wake the resting timer are read at once, as a tick would read them.
+        // Bytes that wake the resting timer are read at once, as a tick would read them,
+        // unless they came within the millisecond of a left-out tick: that tick reads
+        // them, so they join its packet as they would have.
         Wake();
+        if (deferred && WeekMilliseconds(Env().Now()) < deferred->due) {
+            portWatch->setEnabled(false);
+            return;
+        }
         form.RxTimerTimer();
     });
 }

@@ -54,7 +54,7 @@ TEST_F(DeferredCompletion, BytesAfterTheLeftOutTickStartTheirOwnPacket) {
 }
 
 // Bytes read by the tick at the left-out tick's own time join the packet, as that tick
-// would have read them.
+// would have read them; with reads in consecutive ticks the timer ticks on to complete it.
 TEST_F(DeferredCompletion, BytesReadAtTheLeftOutTickJoinThePacket) {
     Send("AB");
     Tick();
@@ -62,7 +62,9 @@ TEST_F(DeferredCompletion, BytesReadAtTheLeftOutTickJoinThePacket) {
     Tick();
     EXPECT_EQ(form.state.rxCount, 6);
     program.env.Advance(40);
-    EXPECT_EQ(Lines(), std::vector<std::string>{StampIn(-39) + "ABCD"});
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+    Tick();
+    EXPECT_EQ(Lines(), std::vector<std::string>{StampIn(0) + "ABCD"});
 }
 
 // A send takes in what the device sent before its purge: the packet left for later was

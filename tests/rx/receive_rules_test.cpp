@@ -124,23 +124,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The tick after this one may be left out exactly when it would complete the packet by
-// the inactivity time (TickCompletionFor one millisecond later), unless an answer waits.
+// the inactivity time (TickCompletionFor one millisecond later), unless an answer waits
+// or bytes have been coming every tick.
 TEST(CompletionCanWait, WhenTheNextTickWouldOnlyCompleteAndNoAnswerWaits) {
     struct Row {
         int32_t quiet, timeout;
-        bool answerAwaited, canWait;
+        bool answerAwaited;
+        int32_t readGap;
+        bool canWait;
     };
     const Row rows[] = {
-        {0, 0, false, true},     // just read, timeout 0: the next tick completes
-        {0, 0, true, false},     // the same packet answers a command
-        {49, 50, false, false},  // the next tick still waits
-        {50, 50, false, true},   // the next tick's quiet passes the timeout
-        {0, -1, false, true},    // (the reading tick completes these already)
+        {0, 0, false, 3, true},           // a line of a stream, timeout 0: the next tick completes
+        {0, 0, true, 3, false},           // the same packet answers a command
+        {49, 50, false, 3, false},        // the next tick still waits
+        {50, 50, false, 3, true},         // the next tick's quiet passes the timeout
+        {0, 0, false, 1, false},          // read in the tick before too: bytes keep coming
+        {0, 0, false, 0, false},          // two reads in one millisecond
+        {0, 0, false, 1000, true},        // the first read after a pause
+        {0, 0, false, -604799000, true},  // across the weekly fall-back
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(CompletionCanWait(row.quiet, row.timeout, row.answerAwaited), row.canWait)
-            << row.quiet << " of " << row.timeout;
-        if (!row.answerAwaited) {
+        EXPECT_EQ(CompletionCanWait(row.quiet, row.timeout, row.answerAwaited, row.readGap),
+                  row.canWait)
+            << row.quiet << " of " << row.timeout << ", gap " << row.readGap;
+        if (!row.answerAwaited && row.readGap > 1) {
             EXPECT_EQ(row.canWait, TickCompletionFor(row.quiet + 1, row.timeout, DataMode::ASCII,
                                                      10) == TickCompletion::Forced);
         }
