@@ -48,12 +48,21 @@ void TForm1::RxTimerTimer() {
 }
 
 bool TForm1::SettleDeferredPacket(int32_t now) {
-    if (!rx->deferred || now <= rx->deferred->due) {
+    if (!rx->deferred) {
         return true;
     }
-    const ReceiveState::Deferred deferred = *std::exchange(rx->deferred, std::nullopt);
-    const TickCompletion completion =
-        TickCompletionFor(state.rxTimeoutMs + 1, state.rxTimeoutMs, DataModeNow(), state.rxCount);
+    const ReceiveState::Deferred deferred = *rx->deferred;
+    // Past the left-out tick, or the week clock has fallen back since it.
+    if (now <= deferred.due && now >= deferred.due - 1) {
+        return true;
+    }
+    rx->deferred.reset();
+    const TickCompletion completion = TickCompletionFor(
+        deferred.due - state.lastRxActivity, state.rxTimeoutMs, DataModeNow(), state.rxCount);
+    if (completion == TickCompletion::None) {
+        rx->Wake();  // the inactivity time grew meanwhile: the ticks wait it out
+        return true;
+    }
     return ReadBufRxInLog(completion == TickCompletion::Forced, true, deferred.stamp);
 }
 

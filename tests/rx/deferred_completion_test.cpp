@@ -6,6 +6,7 @@
 
 #include "receive_fixture.h"
 #include "rx/log_line.h"
+#include "rx/receive_rules.h"
 
 namespace {
 
@@ -65,6 +66,30 @@ TEST_F(DeferredCompletion, BytesReadAtTheLeftOutTickJoinThePacket) {
     EXPECT_EQ(Lines(), std::vector<std::string>{});
     Tick();
     EXPECT_EQ(Lines(), std::vector<std::string>{StampIn(0) + "ABCD"});
+}
+
+// The inactivity time raised while a packet waits: it waits for the new time, as the
+// ticks would have made it.
+TEST_F(DeferredCompletion, ARaisedInactivityTimeHoldsTheLeftPacket) {
+    Send("abc");
+    Tick();
+    form.state.rxTimeoutMs = 50;
+    Tick(5);
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+    EXPECT_TRUE(form.RxTimer->isActive());
+    Tick(50);
+    EXPECT_EQ(Lines(), std::vector<std::string>{StampIn(0) + "abc"});
+}
+
+// The week clock falls back at Monday midnight between the left-out tick and the batch.
+TEST_F(DeferredCompletion, TheWeeklyFallBackDoesNotHoldTheLeftPacket) {
+    program.env.clock = QDateTime(QDate(2027, 1, 3), QTime(23, 59, 59, 990));  // a Sunday
+    Send("late");
+    Tick();
+    const std::string stamp = StampIn(1);
+    program.env.Advance(40);
+    ASSERT_LT(WeekMilliseconds(program.env.clock), 100);
+    EXPECT_EQ(Lines(), std::vector<std::string>{stamp + "late"});
 }
 
 // A send takes in what the device sent before its purge: the packet left for later was
