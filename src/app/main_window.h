@@ -261,9 +261,10 @@ class TForm1 : public QWidget {
     // A packet left to complete later (ReceiveState::deferred): completed as the tick
     // that would have come after its read would have completed it, once the week-clock
     // time now is past that tick (bytes that came before it would have woken the port
-    // watch sooner); until then it stays left. A tick or a send that goes on to read
-    // forgets it after this: what it reads joins the packet as at that tick. False when
-    // logging it failed.
+    // watch sooner) or has fallen back; until then it stays left. An inactivity time
+    // raised meanwhile starts the ticks again instead, to wait it out. A tick or a send
+    // that goes on to read forgets it after this: what it reads joins the packet as at
+    // that tick. False when logging it failed.
     bool SettleDeferredPacket(int32_t now);
     // Before a send's purge: reads what waits in the port and completes it as received
     // entries, as the tick would, without the after-answer step. False when logging

@@ -31,8 +31,8 @@ struct TForm1::ReceiveState : public QObject {
     static constexpr int kStreamGapMs = 250;
     // Consecutive ticks that emptied the port's queue and left an empty buffer before the
     // timer rests: the first. Bytes that come then wake the port watch, which reads them
-    // at once, so a stream of lines costs one wake-up a line, the read that completes
-    // it, instead of a tick every millisecond between the lines.
+    // at once, so a stream of lines costs one wake-up a line, its read (the next line or
+    // batch completes it, CompletionCanWait), instead of a tick every millisecond.
     static constexpr int kIdleTicksBeforeRest = 1;
 
     explicit ReceiveState(TForm1& form);

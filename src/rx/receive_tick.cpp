@@ -1,6 +1,7 @@
 // The receive tick: polls the open port every millisecond while bytes come, collects
-// what arrives in rxBuffer and completes packets by the inactivity time or the size threshold. A
-// tick that comes late (the window was drawing) makes the reads of the ticks it stands for.
+// what arrives in rxBuffer and completes packets by the inactivity time or the size
+// threshold. A tick that comes late (the window was drawing) makes the reads of the ticks
+// it stands for; a tick that would only complete a packet may be left out (AfterTick).
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
