@@ -65,6 +65,7 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
         portWatch->setEnabled(true);
     }
     form.RxTimer->stop();
+    resting = true;
 }
 
 void TForm1::ReceiveState::WatchPort() {
@@ -88,12 +89,19 @@ void TForm1::ReceiveState::WatchPort() {
         // Bytes that wake the resting timer are read at once, as a tick would read them,
         // unless they came within the millisecond of a left-out tick: that tick reads
         // them, so they join its packet as they would have.
-        Wake();
         if (deferred && WeekMilliseconds(Env().Now()) < deferred->due) {
+            Wake();
             portWatch->setEnabled(false);
             return;
         }
+        // The timer starts only if the tick does not rest again at once, as it does
+        // after the read of a line.
+        resting = false;
+        idleTicks = 0;
         form.RxTimerTimer();
+        if (!resting) {
+            Wake();
+        }
     });
 }
 
@@ -101,6 +109,7 @@ void TForm1::ReceiveState::Wake() {
     // The watch stays on while the timer ticks, unless bytes wake it meanwhile: turning
     // it off and on for every line of a stream costs the event loop a wake-up each time.
     idleTicks = 0;
+    resting = false;
     if (!form.RxTimer->isActive()) {
         form.RxTimer->start();
     }

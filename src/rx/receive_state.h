@@ -98,6 +98,8 @@ struct TForm1::ReceiveState : public QObject {
     int idleTicks = 0;
     // The last read of the port took less than it had room for: nothing waited after it.
     bool inputDrained = false;
+    // The timer was stopped by AfterTick and not started since.
+    bool resting = false;
     // The buffered packet whose completion was left out (AfterTick): the week-clock time
     // of the tick that would have completed it, and the time stamp that tick would have
     // given it. TForm1::SettleDeferredPacket completes it or lets it go on.
