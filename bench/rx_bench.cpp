@@ -1,14 +1,19 @@
 // Costs of the receive side's pieces: rendering a packet, turning an entry into the
 // view's text, and on a real main window (offscreen) a receive tick that finds nothing,
-// appending one 2048-byte packet and running the size limit with the view at 5000 lines.
+// appending one 2048-byte packet and running the size limit with the view at 5000 lines;
+// drawing a view's rows as glyphs and by the text layout.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <random>
 
 #include "rx/log_line.h"
+#include "rx/log_stream_view.h"
 #include "rx/receive_state.h"
+#include "rx/row_painter.h"
 #include "rx/rx_render.h"
 #include "stream_harness.h"
 
@@ -139,5 +144,33 @@ void RecountAfterResize(benchmark::State& state) {
     }
 }
 BENCHMARK(RecountAfterResize)->Unit(benchmark::kMicrosecond);
+
+// A view's worth of rows (33 NMEA-like lines) drawn into a picture: as glyphs by the
+// row painter (range 1), or by Qt's drawText with its text layout (range 0).
+void DrawRows(benchmark::State& state) {
+    const bool asGlyphs = state.range(0) != 0;
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    const QFont unshaped = UnshapedFont(font);
+    const CharMetrics metrics = ViewMetrics(unshaped);
+    RowPainter rows;
+    rows.SetFont(unshaped);
+    const std::u16string row = u"$GPGGA,123519,4807.038,N,01131.000,";
+    const QString rowText = QString::fromStdU16String(row);
+    QImage picture(880, 33 * 14, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&picture);
+        painter.setFont(unshaped);
+        for (int r = 0; r < 33; ++r) {
+            const QPointF origin(4, 11 + r * 14);
+            if (asGlyphs) {
+                benchmark::DoNotOptimize(rows.Draw(painter, origin, row, metrics));
+            } else {
+                painter.drawText(origin, rowText);
+            }
+        }
+    }
+}
+BENCHMARK(DrawRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
