@@ -266,6 +266,9 @@ class TForm1 : public QWidget {
     // that goes on to read forgets it after this: what it reads joins the packet as at
     // that tick. False when logging it failed.
     bool SettleDeferredPacket(int32_t now);
+    // Completes a packet left for later at once, as at the close, when no tick follows.
+    // False when logging it failed (reported).
+    bool CompleteLeftPacket();
     // Before a send's purge: reads what waits in the port and completes it as received
     // entries, as the tick would, without the after-answer step. False when logging
     // failed (already reported).

@@ -39,6 +39,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         failed = !historySavedAtClose;
     }
     if (!failed || closeFailedBefore) {
+        // No tick comes after the close: a packet left for later is logged first.
+        failed = !CompleteLeftPacket() || failed;
         CloseLogFile();
         if (!settingsSavedAtClose) {
             settingsSavedAtClose = SaveSettings();

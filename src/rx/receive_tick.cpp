@@ -67,6 +67,10 @@ bool TForm1::SettleDeferredPacket(int32_t now) {
     return ReadBufRxInLog(completion == TickCompletion::Forced, true, deferred.stamp);
 }
 
+bool TForm1::CompleteLeftPacket() {
+    return !rx->deferred || SettleDeferredPacket(rx->deferred->due + 1);
+}
+
 bool TForm1::ReceiveRound(bool bytesCame, int32_t now) {
     const int32_t quiet = QuietTime(now, bytesCame, state.lastRxActivity);
     switch (TickCompletionFor(quiet, state.rxTimeoutMs, DataModeNow(), state.rxCount)) {

@@ -8,6 +8,8 @@
 #include "rx/log_line.h"
 #include "rx/receive_rules.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 class DeferredCompletion : public ReceiveFixture {
@@ -105,6 +107,18 @@ TEST_F(DeferredCompletion, ASendLogsTheLeftPacketFirst) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], received + "answer");
     EXPECT_EQ(lines[1], TimeStampPrefix(LogDirection::TX, program.env.clock.time()) + "cmd");
+}
+
+// The window closes right after a line came, before anything completed it: the log file
+// has the line.
+class DeferredAtClose : public RecordedReceive {};
+
+TEST_F(DeferredAtClose, TheLeftPacketIsInTheLogFile) {
+    Send("last words\r\n");
+    Tick();
+    ASSERT_EQ(form.state.rxCount, 12);
+    ASSERT_TRUE(form.close());
+    EXPECT_EQ(ReadFileBytes(program.folder.File(kLogFileName)), "last words\r\0\r\n"s);
 }
 
 }  // namespace
