@@ -1,18 +1,19 @@
 #include "rx/row_painter.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 
-// Characters drawn as their glyph alone: left-to-right scripts without shaping
-// (Latin, Greek, Cyrillic), punctuation, symbols, arrows and the control pictures. Not
-// the soft hyphen, which the text layout hides inside a row, nor the invisible
-// direction and joining controls.
+// Characters whose glyph stands alone: left-to-right scripts without shaping (Latin,
+// Greek, Cyrillic), punctuation, symbols, arrows and the control pictures. Not the soft
+// hyphen, which the text layout hides inside a row, nor the invisible direction and
+// joining controls.
 bool PlainGlyph(char16_t c) {
     if (c < 0x0590) {
         return c != 0x00AD;
     }
-    if (c < 0x1E00 || c >= 0x2C00) {
+    if (c < 0x1E00) {
         return false;
     }
     return !(c >= 0x200B && c <= 0x200F) && !(c >= 0x202A && c <= 0x202E) &&
@@ -23,35 +24,66 @@ bool PlainGlyph(char16_t c) {
 
 void RowPainter::SetFont(const QFont& font) {
     this->font = font;
-    rawFont = QRawFont::fromFont(font);
-    run = QGlyphRun();
-    run.setRawFont(rawFont);
+    fonts.clear();
+    table.assign(kTableSize, GlyphOf{});
+}
+
+RowPainter::GlyphOf RowPainter::Lookup(char16_t c) {
+    GlyphOf& kept = table[c];
+    if (kept.font != GlyphOf::kUnknown) {
+        return kept;
+    }
+    kept.font = GlyphOf::kLaidOut;
+    if (!PlainGlyph(c)) {
+        return kept;
+    }
+    // The glyph the text layout itself gives the character, font fallback included.
+    QTextLayout layout(QString(QChar(c)), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> laidOut = layout.glyphRuns();
+    if (laidOut.size() != 1 || laidOut.front().glyphIndexes().size() != 1) {
+        return kept;
+    }
+    const QRawFont rawFont = laidOut.front().rawFont();
+    size_t at = 0;
+    while (at < fonts.size() && !(fonts[at] == rawFont)) {
+        ++at;
+    }
+    if (at == fonts.size()) {
+        fonts.push_back(rawFont);
+    }
+    kept = GlyphOf{static_cast<int16_t>(at), laidOut.front().glyphIndexes().front()};
+    return kept;
 }
 
 bool RowPainter::Prepare(std::u16string_view text, const CharMetrics& metrics) {
-    if (!rawFont.isValid()) {
-        return false;
+    if (table.empty()) {
+        return false;  // no font yet
     }
-    const auto n = static_cast<int>(text.size());
+    const auto n = static_cast<qsizetype>(text.size());
     glyphs.resize(n);
-    int count = n;
-    if (!rawFont.glyphIndexesForChars(reinterpret_cast<const QChar*>(text.data()), n, glyphs.data(),
-                                      &count) ||
-        count != n) {
-        return false;
-    }
     positions.resize(n);
+    runs.clear();
     int32_t x = 0;  // in 1/64 pixel, summed as the text layout sums advances
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (glyphs[static_cast<qsizetype>(i)] == 0 || !PlainGlyph(text[i]) ||
-            JoinsPrevious(text, i)) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[static_cast<size_t>(i)];
+        if (c >= kTableSize || JoinsPrevious(text, static_cast<size_t>(i))) {
             return false;
         }
-        positions[static_cast<qsizetype>(i)] = QPointF(x / 64.0, 0);
-        x += AdvanceAt(text, i, metrics);
+        const GlyphOf glyph = Lookup(c);
+        if (glyph.font < 0) {
+            return false;
+        }
+        glyphs[i] = glyph.index;
+        positions[i] = QPointF(x / 64.0, 0);
+        x += AdvanceAt(text, static_cast<size_t>(i), metrics);
+        if (runs.empty() || runs.back().font != glyph.font) {
+            runs.push_back(Run{glyph.font, i, 0});
+        }
+        ++runs.back().count;
     }
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
     return true;
 }
 
@@ -61,7 +93,13 @@ bool RowPainter::Draw(QPainter& painter, QPointF origin, std::u16string_view tex
         return true;
     }
     if (Prepare(text, metrics)) {
-        painter.drawGlyphRun(origin, run);
+        // Run by run in the row's order, as the text layout draws its items.
+        for (const Run& run : runs) {
+            glyphRun.setRawFont(fonts[static_cast<size_t>(run.font)]);
+            glyphRun.setRawData(glyphs.constData() + run.from, positions.constData() + run.from,
+                                static_cast<int>(run.count));
+            painter.drawGlyphRun(origin, glyphRun);
+        }
         return true;
     }
     fallbackText.setUnicode(reinterpret_cast<const QChar*>(text.data()),

@@ -1,5 +1,6 @@
 // A row drawn as glyphs gives the same pixels as Qt's own drawText of the same text in
-// the view's font; rows the glyphs alone cannot draw go to the text layout.
+// the view's font, characters from fallback fonts included; rows the glyphs alone cannot
+// draw go to the text layout.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,9 +15,9 @@
 
 namespace {
 
-// How a row is drawn: as glyphs, by the text layout, or as the fonts at hand allow (a
-// font without a character's glyph leaves it to the layout's fallback fonts).
-enum class DrawnBy { Glyphs, Layout, Either };
+// How a row is drawn: as glyphs (from the view's font or the fallback font the layout
+// picks for a character), or by the text layout.
+enum class DrawnBy { Glyphs, Layout };
 
 struct RowCase {
     const char* name;
@@ -56,10 +57,7 @@ TEST_P(RowPainterPixels, SameAsQtsDrawText) {
         {
             QPainter painter(&byRows);
             painter.setPen(Qt::black);
-            const bool asGlyphs = rows.Draw(painter, origin, c.text, metrics);
-            if (c.drawnBy != DrawnBy::Either) {
-                EXPECT_EQ(asGlyphs, c.drawnBy == DrawnBy::Glyphs);
-            }
+            EXPECT_EQ(rows.Draw(painter, origin, c.text, metrics), c.drawnBy == DrawnBy::Glyphs);
         }
         EXPECT_TRUE(byRows == byQt);
         EXPECT_FALSE(byRows == Blank(unshaped)) << "nothing drawn";
@@ -72,10 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                               DrawnBy::Glyphs},
                       RowCase{"TimeStamped", u" [ 12:00:00:001 < ] OK", DrawnBy::Glyphs},
                       RowCase{"Cyrillic", u"Привет, мир! Ёж съел щи", DrawnBy::Glyphs},
-                      RowCase{"ControlPictures", u"a\u2409b\u240D\u240A\u2400", DrawnBy::Either},
-                      RowCase{"Latin1AndGreek", u"¡¿ÀÉÑß «αβγ» ±§©", DrawnBy::Either},
-                      RowCase{"Arrows", u"← ↑ → ↓ ≤ ≥ ∞", DrawnBy::Either},
-                      RowCase{"Ideographs", u"中文 日本語", DrawnBy::Either},
+                      RowCase{"ControlPictures", u"a\u2409b\u240D\u240A\u2400", DrawnBy::Glyphs},
+                      RowCase{"BinaryInAscii", u"\u2400A\u2401\u0411\u241F\u2421x\u2409\u2409yz",
+                              DrawnBy::Glyphs},
+                      RowCase{"Latin1AndGreek", u"¡¿ÀÉÑß «αβγ» ±§©", DrawnBy::Glyphs},
+                      RowCase{"Arrows", u"← ↑ → ↓ ≤ ≥ ∞", DrawnBy::Glyphs},
+                      RowCase{"Ideographs", u"中文 日本語", DrawnBy::Layout},
                       RowCase{"SoftHyphen", u"co\u00ADoperate", DrawnBy::Layout},
                       RowCase{"CombiningMark", u"e\u0301te\u0301", DrawnBy::Layout},
                       RowCase{"Hebrew", u"abc שלום", DrawnBy::Layout},
