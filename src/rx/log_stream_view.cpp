@@ -413,7 +413,6 @@ void LogStreamView::paintEvent(QPaintEvent* event) {
         }
     }
     QPainter painter(viewport());
-    painter.setFont(UnshapedFont(font()));
     const QPalette& colours = palette();
     const QRect area = event->rect();
     // The background row by row, as the rows are drawn: Qt's raster engine hands a fill
