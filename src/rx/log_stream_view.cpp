@@ -148,6 +148,10 @@ void LogStreamView::Draw() {
     } else {
         UpdateFromRow(dirtyRow);
     }
+    // The last row drawn before (the last line's first row, or nothing) lies above
+    // every row in sight, and the view is full.
+    const int64_t top = FirstVisibleRow();
+    turnedOver = (all || dirtyRow < top) && store.RowCount() - top >= VisibleRows();
     drawnLastLine = store.LineCount() - 1;
     if (QAccessible::isActive() && store.TextLength() > 0) {
         QAccessibleTextInsertEvent event(this, static_cast<int>(store.TextLength()), QString());

@@ -47,6 +47,9 @@ class LogStreamView : public QAbstractScrollArea {
     TextEncoding Encoding() const { return store.Encoding(); }
     // Brings the scroll bar and the picture up to date with what was appended.
     void Draw();
+    // The last Draw showed a view of rows none of which was in sight at the Draw before:
+    // a view that follows entries coming faster than the draws, all of its rows new.
+    bool TurnedOver() const { return turnedOver; }
     // Empties the view.
     void clear();
     // An entry of the window's own for the context menu, after the text entries.
@@ -131,6 +134,7 @@ class LogStreamView : public QAbstractScrollArea {
     // between packets is put together there), so a Draw repaints from its first row on.
     // -1 when everything is to be repainted.
     int drawnLastLine = -1;
+    bool turnedOver = false;
     bool painting = false;
     // Where the rows are drawn: below the top margin, whole rows only; the partly
     // visible row below them is drawn but never scrolled.

@@ -12,6 +12,10 @@ void LogView::Draw() {
     view->Draw();
 }
 
+bool LogView::TurnedOver() const {
+    return view->TurnedOver();
+}
+
 int LogView::LineCount() {
     const int64_t rows = view->RowCount();
     return rows > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()

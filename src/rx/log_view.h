@@ -18,6 +18,8 @@ class LogView {
     void Flush() {}
     // Brings the view's scroll bar and picture up to date.
     void Draw();
+    // The last Draw showed only rows that were not in sight at the Draw before.
+    bool TurnedOver() const;
     // The lines the view holds as it shows them: every line break and every wrapped
     // continuation line counts.
     int LineCount();

@@ -23,7 +23,7 @@ void TForm1::ReceiveState::ScheduleBatch() {
         return;
     }
     const bool streaming = sinceBatch.isValid() && sinceBatch.elapsed() < kStreamGapMs;
-    batchTimer.start(streaming ? kStreamBatchMs : kBatchMs);
+    batchTimer.start(!streaming ? kBatchMs : view.TurnedOver() ? kTurnOverBatchMs : kStreamBatchMs);
 }
 
 const std::string& TForm1::ReceiveState::FilterBytes() {

@@ -25,9 +25,13 @@ struct TForm1::ReceiveState : public QObject {
     // Gathered entries are drawn this soon after the first of them came. While entries
     // keep coming (the last batch was drawn less than kStreamGapMs ago) they are drawn
     // at a steadier pace instead: a stream scrolls faster than anyone reads at either
-    // pace, and every batch costs a picture, the scroll bar and the statistics.
+    // pace, and every batch costs a picture, the scroll bar and the statistics. A stream
+    // that turned the whole view over since the batch before (LogView::TurnedOver) is
+    // drawn at a slower pace still, as terminals jump-scroll: each such picture is a
+    // view of new rows, its cost the same however many rows passed between two of them.
     static constexpr int kBatchMs = 40;
     static constexpr int kStreamBatchMs = 100;
+    static constexpr int kTurnOverBatchMs = 200;
     static constexpr int kStreamGapMs = 250;
     // Consecutive ticks that emptied the port's queue and left an empty buffer before the
     // timer rests: the first. Bytes that come then wake the port watch, which reads them

@@ -251,6 +251,45 @@ TEST_F(StreamView, ReadingBackStaysPutWhileFollowingKeepsTheNewest) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// Whether a draw showed a view of rows none of which was in sight before: what slows the
+// pace of the batches of a stream (the program's receive state).
+TEST_F(StreamView, ADrawTurnsTheViewOverWhenNoRowInSightWasShownBefore) {
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(form.AddLogLine("row"));
+    }
+    form.FlushLogView();
+    const int visible = static_cast<int>(view.LastVisibleRow() - view.FirstVisibleRow() + 1);
+    ASSERT_GT(visible, 3);
+    QScrollBar* bar = view.verticalScrollBar();
+    struct Step {
+        const char* what;
+        std::function<void()> before;  // runs before the lines are added
+        int lines;
+        bool turnedOver;
+    };
+    const auto nothing = [] {};
+    const auto clear = [&] { form.BTLogClick(); };
+    const Step steps[] = {
+        {"a view's worth of lines", nothing, visible, true},
+        {"one line fewer: the last row drawn stays in sight", nothing, visible - 1, false},
+        {"a single line", nothing, 1, false},
+        {"many views' worth", nothing, 5 * visible, true},
+        {"read back: the new rows are out of sight", [&] { bar->setValue(0); }, 3 * visible, false},
+        {"following again", [&] { bar->setValue(bar->maximum()); }, visible, true},
+        {"emptied, and less than a view since", clear, visible - 1, false},
+        {"emptied, and a view's worth since", clear, visible, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        for (int i = 0; i < step.lines; ++i) {
+            ASSERT_TRUE(form.AddLogLine("row"));
+        }
+        form.FlushLogView();
+        EXPECT_EQ(form.rx->view.TurnedOver(), step.turnedOver);
+    }
+}
+
 TEST_F(StreamView, AccessibilityReadsTheTextCaretAndSelection) {
     Add("OK\r\0"s);
     Add("\xEE\xF2\xE2\xE5\xF2 \x01");  // "ответ" and a control picture
