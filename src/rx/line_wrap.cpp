@@ -47,6 +47,7 @@ struct ByteChars {
     const CharMetrics& metrics;
     size_t Size() const { return text.size(); }
     bool Blank(size_t i) const { return text[i] == ' '; }
+    bool SoftHyphen(size_t i) const { return text[i] == '\xAD'; }
     bool Joined(size_t) const { return false; }
     int32_t Advance(size_t i) const { return metrics.advance[static_cast<unsigned char>(text[i])]; }
     int32_t Overhang(size_t i) const {
@@ -59,17 +60,19 @@ struct TextChars {
     const CharMetrics& metrics;
     size_t Size() const { return text.size(); }
     bool Blank(size_t i) const { return text[i] == u' '; }
+    bool SoftHyphen(size_t i) const { return text[i] == u'\u00AD'; }
     bool Joined(size_t i) const { return JoinsPrevious(text, i); }
     int32_t Advance(size_t i) const { return AdvanceAt(text, i, metrics); }
     int32_t Overhang(size_t i) const { return GlyphEndingAt(text, i, metrics).overhang; }
 };
 
 // The next places to break after p (each returns q, p < q <= size): after a run of
-// blanks; before any character, blanks staying with the one before them; or listed.
+// blanks or a soft hyphen; before any character, blanks staying with the one before
+// them; or listed.
 template <typename Chars>
 size_t AfterBlanks(const Chars& c, size_t p) {
     size_t q = p + 1;
-    while (q < c.Size() && !(c.Blank(q - 1) && !c.Blank(q))) {
+    while (q < c.Size() && !((c.Blank(q - 1) || c.SoftHyphen(q - 1)) && !c.Blank(q))) {
         ++q;
     }
     return q;
@@ -91,10 +94,11 @@ size_t NextListed(std::span<const uint32_t> at, size_t p, size_t size) {
 
 // One line from from, broken only where next allows. A piece between two places to
 // break is its text and the blanks after it: the line takes its first piece whatever its
-// width, and each further one whose text fits, with the reach of its last glyph; the
-// blanks may hang past the end, and a run of blanks wider than the whole line ends it.
-// tooWide tells whether the line as taken is wider than the line: its text, and the reach
-// of its last glyph unless blanks follow it.
+// width, and each further one whose text fits, with the reach of its last glyph (or the
+// hyphen shown when the line breaks after its soft hyphen); the blanks may hang past the
+// end, and a run of blanks wider than the whole line ends it. tooWide tells whether the
+// line as taken is wider than the line: its text, and the reach of its last glyph unless
+// blanks follow it.
 template <typename Chars, typename Next>
 size_t LayOutLine(const Chars& c, size_t from, int32_t width, const Next& next, bool& tooWide) {
     int32_t committed = 0;  // the text on the line so far, blanks between words included
@@ -116,7 +120,9 @@ size_t LayOutLine(const Chars& c, size_t from, int32_t width, const Next& next, 
             for (size_t i = p; i < textEnd; ++i) {
                 word += c.Advance(i);
             }
-            const int32_t wordReach = c.Overhang(textEnd - 1);
+            const int32_t wordReach = textEnd == q && c.SoftHyphen(textEnd - 1)
+                                          ? c.metrics.softHyphen
+                                          : c.Overhang(textEnd - 1);
             if (hasText && committed + blanks + word + wordReach > width) {
                 return end(p);
             }

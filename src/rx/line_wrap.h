@@ -36,6 +36,9 @@ struct CharMetrics {
     // By the shown byte of Windows-1251 text (ViewCharacter).
     std::array<int32_t, 256> advance{};
     std::array<int32_t, 256> overhang{};
+    // A soft hyphen takes no room inside a line; a line broken after one ends in a
+    // hyphen this wide.
+    int32_t softHyphen = 0;
     // Measures any character; without it, characters take no room.
     std::function<Glyph(char32_t)> measure;
 

@@ -27,6 +27,9 @@ constexpr int kMarkWidth = 3;
 constexpr QRgb kMarkColour = 0xD02020;
 
 Glyph Measure(const QFontMetricsF& metrics, char32_t code) {
+    if (code == QChar::SoftHyphen) {
+        return {};  // hidden inside a line (CharMetrics::softHyphen at its end)
+    }
     if (QChar::requiresSurrogates(code)) {
         return {qRound(metrics.horizontalAdvance(QString::fromUcs4(&code, 1)) * kFixedScale), 0};
     }
@@ -40,7 +43,9 @@ Glyph Measure(const QFontMetricsF& metrics, char32_t code) {
 
 CharMetrics ViewMetrics(const QFont& font) {
     CharMetrics m;
-    m.measure = [metrics = QFontMetricsF(font)](char32_t code) { return Measure(metrics, code); };
+    const QFontMetricsF fontMetrics(font);
+    m.measure = [fontMetrics](char32_t code) { return Measure(fontMetrics, code); };
+    m.softHyphen = qRound(fontMetrics.horizontalAdvance(QChar(QChar::SoftHyphen)) * kFixedScale);
     for (int b = 0; b < 256; ++b) {
         const Glyph glyph = m.Of(ViewCharacter(static_cast<unsigned char>(b)));
         m.advance[b] = glyph.advance;

@@ -86,6 +86,14 @@ TEST_P(LineWrap, BreaksWhereQtsTextLayoutBreaks) {
     EXPECT_EQ(WrappedLineCount(c.bytes, metrics, width64), static_cast<int>(qt.size()));
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 const std::string kCyrillic = "\xEF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0 \xC6\xC6\xC6\xC6";
 const std::string kControls = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0B\x0C\x0E\x7F";
 
@@ -106,16 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"HexPairs", "4F 4B 0D 0A 4F 4B 0D 0A 4F 4B 0D 0A 4F", "4F 4B 0D", 1},
         WrapCase{"ControlPictures", kControls + kControls, kControls.substr(0, 5), 0},
         WrapCase{"Cyrillic", kCyrillic + " " + kCyrillic, kCyrillic.substr(0, 9), 0},
+        // A soft hyphen takes no room inside a line and lets it break after it, showing
+        // a hyphen at the end.
+        WrapCase{"SoftHyphensInBinaryData", Repeat("ab\xAD", 30), std::string(20, 'x'), 0},
+        WrapCase{"SoftHyphensBeforeBlanks", Repeat("abc\xAD ", 12), std::string(20, 'x'), 0},
+        WrapCase{"SoftHyphenAfterAWordWiderThanTheLine",
+                 std::string(30, 'w') + "\xAD" + std::string(30, 'w'), std::string(20, 'x'), 0},
         WrapCase{"NarrowerThanOneCharacter", "WWW", "", 2}, WrapCase{"Empty", "", "xx", 0}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
-
-std::string Repeat(const std::string& text, int times) {
-    std::string repeated;
-    for (int i = 0; i < times; ++i) {
-        repeated += text;
-    }
-    return repeated;
-}
 
 // UTF-8 lines (the bytes and the width in UTF-8) break where Unicode's line-breaking
 // rules allow, as Qt's text layout applies them: ideographs between any two, after a
@@ -153,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"Kana", "ひらがなぁぁーーカタカナ", "ひらが", 1},
         WrapCase{"InvalidBytes", "\xFF\xFE\xFD abc \x80\x80\x80\x80\x80\x80", "\xFF\xFE", 0},
         WrapCase{"ControlPictures", "\x01\x02\x03 \x04\x05\x06\x07\x08", "\x01\x02", 0},
+        WrapCase{"SoftHyphens", Repeat("сло\xC2\xAD", 12), "слослослос", 0},
         WrapCase{"BeyondTheBasicPlane", "😀😀😀 😀😀😀😀 😀", "😀😀😀😀", 0},
         // е and U+0308 COMBINING DIAERESIS: the mark stays with its letter.
         WrapCase{"CombiningMarks",
