@@ -5,13 +5,16 @@
 
 namespace {
 
+constexpr char16_t kSoftHyphen = 0x00AD;
+constexpr char16_t kReplacement = 0xFFFD;
+
 // Characters whose glyph stands alone: left-to-right scripts without shaping (Latin,
 // Greek, Cyrillic), punctuation, symbols, arrows and the control pictures. Not the soft
-// hyphen, which the text layout hides inside a row, nor the invisible direction and
-// joining controls.
+// hyphen, which the text layout hides inside a row and shows at a row's end, nor the
+// invisible direction and joining controls.
 bool PlainGlyph(char16_t c) {
     if (c < 0x0590) {
-        return c != 0x00AD;
+        return c != kSoftHyphen;
     }
     if (c < 0x1E00) {
         return false;
@@ -25,11 +28,11 @@ bool PlainGlyph(char16_t c) {
 void RowPainter::SetFont(const QFont& font) {
     this->font = font;
     fonts.clear();
-    table.assign(kTableSize, GlyphOf{});
+    table.assign(kTableSize + 1, GlyphOf{});
 }
 
 RowPainter::GlyphOf RowPainter::Lookup(char16_t c) {
-    GlyphOf& kept = table[c];
+    GlyphOf& kept = table[c == kReplacement ? kTableSize : c];
     if (kept.font != GlyphOf::kUnknown) {
         return kept;
     }
@@ -67,22 +70,28 @@ bool RowPainter::Prepare(std::u16string_view text, const CharMetrics& metrics) {
     positions.resize(n);
     runs.clear();
     int32_t x = 0;  // in 1/64 pixel, summed as the text layout sums advances
+    qsizetype drawn = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[static_cast<size_t>(i)];
-        if (c >= kTableSize || JoinsPrevious(text, static_cast<size_t>(i))) {
+        const auto at = static_cast<size_t>(i);
+        const char16_t c = text[at];
+        if (c == kSoftHyphen && i + 1 < n) {
+            continue;
+        }
+        if ((c >= kTableSize && c != kReplacement) || JoinsPrevious(text, at)) {
             return false;
         }
         const GlyphOf glyph = Lookup(c);
         if (glyph.font < 0) {
             return false;
         }
-        glyphs[i] = glyph.index;
-        positions[i] = QPointF(x / 64.0, 0);
-        x += AdvanceAt(text, static_cast<size_t>(i), metrics);
+        glyphs[drawn] = glyph.index;
+        positions[drawn] = QPointF(x / 64.0, 0);
+        x += AdvanceAt(text, at, metrics);
         if (runs.empty() || runs.back().font != glyph.font) {
-            runs.push_back(Run{glyph.font, i, 0});
+            runs.push_back(Run{glyph.font, drawn, 0});
         }
         ++runs.back().count;
+        ++drawn;
     }
     return true;
 }

@@ -6,8 +6,9 @@
 // laying the character out alone, in the view's font or the fallback font the layout
 // picks for it (the control pictures usually come from one), and kept. A row with a
 // character that does not stand alone (a mark, a surrogate pair, right-to-left and
-// shaped scripts, ideographs, the soft hyphen, invisible controls) is drawn by the text
-// layout as before.
+// shaped scripts, ideographs, a soft hyphen that ends the row, invisible controls) is
+// drawn by the text layout as before. A soft hyphen inside a row is left out, as the
+// layout hides it there; the replacement character of undecodable bytes is a glyph.
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
@@ -42,7 +43,9 @@ class RowPainter {
         int16_t font = kUnknown;
         quint32 index = 0;
     };
-    static constexpr char16_t kTableSize = 0x2C00;  // above it, every character is laid out
+    // Characters below kTableSize are kept by their code, the replacement character in
+    // the slot after them; every other character is laid out.
+    static constexpr char16_t kTableSize = 0x2C00;
 
     GlyphOf Lookup(char16_t c);
     // Fills glyphs, positions and runs for text; false when the text layout has to draw it.

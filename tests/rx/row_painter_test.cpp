@@ -66,21 +66,23 @@ TEST_P(RowPainterPixels, SameAsQtsDrawText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RowPainterPixels,
-    ::testing::Values(RowCase{"Nmea", u"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9*47",
-                              DrawnBy::Glyphs},
-                      RowCase{"TimeStamped", u" [ 12:00:00:001 < ] OK", DrawnBy::Glyphs},
-                      RowCase{"Cyrillic", u"Привет, мир! Ёж съел щи", DrawnBy::Glyphs},
-                      RowCase{"ControlPictures", u"a\u2409b\u240D\u240A\u2400", DrawnBy::Glyphs},
-                      RowCase{"BinaryInAscii", u"\u2400A\u2401\u0411\u241F\u2421x\u2409\u2409yz",
-                              DrawnBy::Glyphs},
-                      RowCase{"Latin1AndGreek", u"¡¿ÀÉÑß «αβγ» ±§©", DrawnBy::Glyphs},
-                      RowCase{"Arrows", u"← ↑ → ↓ ≤ ≥ ∞", DrawnBy::Glyphs},
-                      RowCase{"Ideographs", u"中文 日本語", DrawnBy::Layout},
-                      RowCase{"SoftHyphen", u"co\u00ADoperate", DrawnBy::Layout},
-                      RowCase{"CombiningMark", u"e\u0301te\u0301", DrawnBy::Layout},
-                      RowCase{"Hebrew", u"abc שלום", DrawnBy::Layout},
-                      RowCase{"JoinerAndDirectionMark", u"a\u200Db\u200Fc", DrawnBy::Layout},
-                      RowCase{"SurrogatePair", u"ok \U0001F600", DrawnBy::Layout}),
+    ::testing::Values(
+        RowCase{"Nmea", u"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9*47", DrawnBy::Glyphs},
+        RowCase{"TimeStamped", u" [ 12:00:00:001 < ] OK", DrawnBy::Glyphs},
+        RowCase{"Cyrillic", u"Привет, мир! Ёж съел щи", DrawnBy::Glyphs},
+        RowCase{"ControlPictures", u"a\u2409b\u240D\u240A\u2400", DrawnBy::Glyphs},
+        RowCase{"BinaryInAscii", u"\u2400A\u2401\u0411\u241F\u2421x\u2409\u2409yz",
+                DrawnBy::Glyphs},
+        RowCase{"Latin1AndGreek", u"¡¿ÀÉÑß «αβγ» ±§©", DrawnBy::Glyphs},
+        RowCase{"Arrows", u"← ↑ → ↓ ≤ ≥ ∞", DrawnBy::Glyphs},
+        RowCase{"Ideographs", u"中文 日本語", DrawnBy::Layout},
+        RowCase{"SoftHyphensInside", u"co\u00ADop\u00AD\u00ADerate", DrawnBy::Glyphs},
+        RowCase{"SoftHyphenEndingTheRow", u"co\u00AD", DrawnBy::Layout},
+        RowCase{"UndecodableBytes", u"\u2400\uFFFDab\uFFFD\u0416\uFFFD", DrawnBy::Glyphs},
+        RowCase{"CombiningMark", u"e\u0301te\u0301", DrawnBy::Layout},
+        RowCase{"Hebrew", u"abc שלום", DrawnBy::Layout},
+        RowCase{"JoinerAndDirectionMark", u"a\u200Db\u200Fc", DrawnBy::Layout},
+        RowCase{"SurrogatePair", u"ok \U0001F600", DrawnBy::Layout}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
