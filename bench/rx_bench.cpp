@@ -1,13 +1,14 @@
 // Costs of the receive side's pieces: rendering a packet, turning an entry into the
 // view's text, and on a real main window (offscreen) a receive tick that finds nothing,
 // appending one 2048-byte packet and running the size limit with the view at 5000 lines;
-// drawing a view's rows as glyphs and by the text layout.
+// wrapping a line of random bytes; drawing a view's rows as glyphs and by the text layout.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <random>
 
 #include "rx/log_line.h"
@@ -144,6 +145,22 @@ void RecountAfterResize(benchmark::State& state) {
     }
 }
 BENCHMARK(RecountAfterResize)->Unit(benchmark::kMicrosecond);
+
+// The rows of a 2048-byte line of random bytes (binary data in ASCII mode: hardly a
+// blank, so its words are far wider than a row) in an 880-pixel view.
+void WrapRandomBytes(benchmark::State& state) {
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    const CharMetrics metrics = ViewMetrics(UnshapedFont(font));
+    std::string line = RandomPacket(2048);
+    std::replace_if(
+        line.begin(), line.end(), [](char b) { return b == '\r' || b == '\n'; }, '.');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WrappedLineCount(line, metrics, 880 * 64));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2048);
+}
+BENCHMARK(WrapRandomBytes)->Unit(benchmark::kMicrosecond);
 
 // A view's worth of rows (33 NMEA-like lines) drawn into a picture: as glyphs by the
 // row painter (range 1), or by Qt's drawText with its text layout (range 0).

@@ -66,41 +66,49 @@ struct TextChars {
     int32_t Overhang(size_t i) const { return GlyphEndingAt(text, i, metrics).overhang; }
 };
 
-// The next places to break after p (each returns q, p < q <= size): after a run of
-// blanks or a soft hyphen; before any character, blanks staying with the one before
-// them; or listed.
+// Where a line may break, asked for q = p + 1, p + 2, ... with p < q < size, in that
+// order: after a run of blanks or a soft hyphen; before any character, blanks staying
+// with the one before them; or at listed places.
 template <typename Chars>
-size_t AfterBlanks(const Chars& c, size_t p) {
-    size_t q = p + 1;
-    while (q < c.Size() && !((c.Blank(q - 1) || c.SoftHyphen(q - 1)) && !c.Blank(q))) {
-        ++q;
+struct AfterBlanks {
+    const Chars& c;
+    bool operator()(size_t q) const {
+        return (c.Blank(q - 1) || c.SoftHyphen(q - 1)) && !c.Blank(q);
     }
-    return q;
-}
+};
 
 template <typename Chars>
-size_t Anywhere(const Chars& c, size_t p) {
-    size_t q = p + 1;
-    while (q < c.Size() && (c.Blank(q) || c.Joined(q))) {
-        ++q;
+struct Anywhere {
+    const Chars& c;
+    bool operator()(size_t q) const { return !c.Blank(q) && !c.Joined(q); }
+};
+
+// Listed places (ascending), read from the first one after from onwards.
+struct Listed {
+    Listed(std::span<const uint32_t> at, size_t from)
+        : at(at),
+          next(static_cast<size_t>(std::upper_bound(at.begin(), at.end(), from) - at.begin())) {}
+    bool operator()(size_t q) {
+        while (next < at.size() && at[next] < q) {
+            ++next;
+        }
+        return next < at.size() && at[next] == q;
     }
-    return q;
-}
+    std::span<const uint32_t> at;
+    size_t next;
+};
 
-size_t NextListed(std::span<const uint32_t> at, size_t p, size_t size) {
-    const auto next = std::upper_bound(at.begin(), at.end(), p);
-    return next == at.end() ? size : std::min<size_t>(*next, size);
-}
-
-// One line from from, broken only where next allows. A piece between two places to
-// break is its text and the blanks after it: the line takes its first piece whatever its
-// width, and each further one whose text fits, with the reach of its last glyph (or the
-// hyphen shown when the line breaks after its soft hyphen); the blanks may hang past the
-// end, and a run of blanks wider than the whole line ends it. tooWide tells whether the
-// line as taken is wider than the line: its text, and the reach of its last glyph unless
-// blanks follow it.
-template <typename Chars, typename Next>
-size_t LayOutLine(const Chars& c, size_t from, int32_t width, const Next& next, bool& tooWide) {
+// One line from from, broken only where breakBefore allows. A piece between two places
+// to break is its text and the blanks after it: the line takes its first piece whatever
+// its width, and each further one whose text fits, with the reach of its last glyph (or
+// the hyphen shown when the line breaks after its soft hyphen); the blanks may hang past
+// the end, and a run of blanks wider than the whole line ends it. tooWide tells whether
+// the line as taken is wider than the line: its text, and the reach of its last glyph
+// unless blanks follow it. Unless exactEnd, a line found too wide returns at once, its
+// end left unknown: the rest of a long word (as binary data has) is never summed.
+template <typename Chars, typename BreakBefore>
+size_t LayOutLine(const Chars& c, size_t from, int32_t width, BreakBefore breakBefore,
+                  bool exactEnd, bool& tooWide) {
     int32_t committed = 0;  // the text on the line so far, blanks between words included
     int32_t blanks = 0;     // blanks after the committed text
     int32_t reach = 0;      // of the committed text's last glyph, when no blank follows it
@@ -110,16 +118,33 @@ size_t LayOutLine(const Chars& c, size_t from, int32_t width, const Next& next, 
         return at;
     };
     for (size_t p = from; p < c.Size();) {
-        const size_t q = next(p);
-        size_t textEnd = q;
-        while (textEnd > p && c.Blank(textEnd - 1)) {
-            --textEnd;
-        }
-        if (textEnd > p) {
-            int32_t word = 0;
-            for (size_t i = p; i < textEnd; ++i) {
-                word += c.Advance(i);
+        // The piece from p to q: its text (blanks inside it included) up to textEnd.
+        int32_t word = 0;
+        int32_t trailing = 0;  // blanks after the text so far
+        size_t textEnd = p;
+        size_t q = p;
+        do {
+            const int32_t advance = c.Advance(q);
+            if (c.Blank(q)) {
+                trailing += advance;
+            } else {
+                word += trailing + advance;
+                trailing = 0;
+                textEnd = q + 1;
+                // Already too wide, as nothing reaches back.
+                if (committed + blanks + word > width) {
+                    if (hasText) {
+                        return end(p);
+                    }
+                    if (!exactEnd) {
+                        tooWide = true;
+                        return q;
+                    }
+                }
             }
+            ++q;
+        } while (q < c.Size() && !breakBefore(q));
+        if (textEnd > p) {
             const int32_t wordReach = textEnd == q && c.SoftHyphen(textEnd - 1)
                                           ? c.metrics.softHyphen
                                           : c.Overhang(textEnd - 1);
@@ -131,9 +156,7 @@ size_t LayOutLine(const Chars& c, size_t from, int32_t width, const Next& next, 
             reach = wordReach;
             hasText = true;
         }
-        for (size_t i = textEnd; i < q; ++i) {
-            blanks += c.Advance(i);
-        }
+        blanks += trailing;
         if (textEnd < q) {
             reach = 0;
         }
@@ -145,16 +168,15 @@ size_t LayOutLine(const Chars& c, size_t from, int32_t width, const Next& next, 
     return end(c.Size());
 }
 
-template <typename Chars, typename Next>
-size_t WrapEnd(const Chars& c, size_t from, int32_t width, const Next& next) {
+template <typename Chars, typename BreakBefore>
+size_t WrapEnd(const Chars& c, size_t from, int32_t width, BreakBefore breakBefore) {
     bool tooWide = false;
-    const size_t end = LayOutLine(c, from, width, next, tooWide);
+    const size_t end = LayOutLine(c, from, width, breakBefore, false, tooWide);
     if (!tooWide) {
         return end;
     }
     // A word wider than an empty line: this line is laid out again, breaking anywhere.
-    return LayOutLine(
-        c, from, width, [&](size_t p) { return Anywhere(c, p); }, tooWide);
+    return LayOutLine(c, from, width, Anywhere<Chars>{c}, true, tooWide);
 }
 
 template <typename End>
@@ -210,13 +232,13 @@ int32_t TextAdvance(std::u16string_view text, size_t from, size_t to, const Char
 
 size_t WrapLineEnd(std::string_view text, size_t from, const CharMetrics& metrics, int32_t width) {
     const ByteChars c{text, metrics};
-    return WrapEnd(c, from, width, [&](size_t p) { return AfterBlanks(c, p); });
+    return WrapEnd(c, from, width, AfterBlanks<ByteChars>{c});
 }
 
 size_t WrapLineEnd(std::u16string_view text, std::span<const uint32_t> breaks, size_t from,
                    const CharMetrics& metrics, int32_t width) {
     const TextChars c{text, metrics};
-    return WrapEnd(c, from, width, [&](size_t p) { return NextListed(breaks, p, text.size()); });
+    return WrapEnd(c, from, width, Listed(breaks, from));
 }
 
 int WrappedLineCount(std::string_view text, const CharMetrics& metrics, int32_t width) {
