@@ -1,7 +1,9 @@
 #include "rx/steady_scroll_bar.h"
 
-#include <QStyle>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -36,7 +38,50 @@ void SteadyScrollBar::sliderChange(SliderChange change) {
 }
 
 void SteadyScrollBar::paintEvent(QPaintEvent* event) {
-    QScrollBar::paintEvent(event);
     drawn = CurrentLook();
     everDrawn = true;
+    if (underMouse() || pressed) {
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), PictureAtRest());
+}
+
+const QImage& SteadyScrollBar::PictureAtRest() {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // As QScrollBar paints itself with nothing hovered or pressed.
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    Picture wanted{drawn,   size(), devicePixelRatioF(), option.state, palette().cacheKey(),
+                   style(), {}};
+    const auto kept = std::find_if(pictures.begin(), pictures.end(),
+                                   [&](const Picture& p) { return p.SameAs(wanted); });
+    if (kept != pictures.end()) {
+        std::rotate(kept, kept + 1, pictures.end());
+        return pictures.back().image;
+    }
+    wanted.image = QImage(size() * wanted.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    wanted.image.setDevicePixelRatio(wanted.pixelRatio);
+    wanted.image.fill(Qt::transparent);
+    {
+        QPainter painter(&wanted.image);
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    }
+    if (pictures.size() == kPicturesKept) {
+        pictures.erase(pictures.begin());
+    }
+    pictures.push_back(std::move(wanted));
+    return pictures.back().image;
+}
+
+void SteadyScrollBar::mousePressEvent(QMouseEvent* event) {
+    pressed = true;
+    QScrollBar::mousePressEvent(event);
+}
+
+void SteadyScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+    QScrollBar::mouseReleaseEvent(event);
+    pressed = event->buttons() != Qt::NoButton;
 }

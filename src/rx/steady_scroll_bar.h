@@ -4,8 +4,17 @@
 // yet while it follows, the slider sits at the bottom at its smallest length, and the
 // picture stays the same. This one repaints only when what it draws changes: the
 // slider's place and size, whether either end is reached, or its state otherwise.
+// At rest (no pointer over it, no button held on it) it keeps its last few pictures and
+// copies them: a view emptied by its size limit and filled again by a stream switches
+// between a few, each drawn by the style once. The style's fills run the bar's whole
+// height, which Qt's raster engine hands to its thread pool, waking the pool's threads
+// at every picture. Under the pointer the style draws it as QScrollBar does.
+#include <QImage>
 #include <QRect>
 #include <QScrollBar>
+#include <QStyle>
+#include <cstdint>
+#include <vector>
 
 class SteadyScrollBar : public QScrollBar {
   public:
@@ -19,6 +28,8 @@ class SteadyScrollBar : public QScrollBar {
   protected:
     void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     // What the picture depends on beyond the widget's own state.
@@ -30,6 +41,25 @@ class SteadyScrollBar : public QScrollBar {
     };
     Look CurrentLook() const;
 
+    // A picture at rest, and everything it was drawn from.
+    struct Picture {
+        Look look;
+        QSize size;
+        qreal pixelRatio = 1;
+        QStyle::State state;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        QImage image;
+        bool SameAs(const Picture& other) const {
+            return look == other.look && size == other.size && pixelRatio == other.pixelRatio &&
+                   state == other.state && palette == other.palette && style == other.style;
+        }
+    };
+    static constexpr size_t kPicturesKept = 4;
+    const QImage& PictureAtRest();
+
+    std::vector<Picture> pictures;  // the most recent last
+    bool pressed = false;
     Look drawn;
     bool everDrawn = false;
     bool holding = false;  // inside SetRange: the decision waits for its end

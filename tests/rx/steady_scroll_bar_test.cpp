@@ -1,7 +1,12 @@
 // The log view's scroll bar repaints when its picture changes, and only then: a range
 // that grows while the slider stays at the bottom at its smallest length draws nothing.
+// At rest it copies the pictures it keeps: the same picture as a plain scroll bar's,
+// without waking the thread pool the style's tall fills go to.
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QImage>
 #include <QTest>
 #include <functional>
 
@@ -60,6 +65,111 @@ TEST_F(SteadyScrollBarTest, FollowingAtTheSmallestSliderDrawsNothingNew) {
     EXPECT_EQ(bar.value(), 100039);
     // Not following: the slider moves up as the range grows.
     EXPECT_GE(PaintsAfter([&] { bar.SetRange(200000, 20, false); }), 1);
+}
+
+struct BarState {
+    int height;
+    int maximum;
+    int value;
+    bool enabled;
+};
+
+struct LookCase {
+    const char* name;
+    std::vector<BarState> states;  // shown one after the other; the last one is compared
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PictureAtRest : public ::testing::TestWithParam<LookCase> {};
+
+// A picture drawn at rest, or kept for a look shown before, that came from another state
+// or another size would differ from the plain scroll bar's.
+TEST_P(PictureAtRest, IsThePlainScrollBarsPicture) {
+    SteadyScrollBar steady(Qt::Vertical);
+    QScrollBar plain(Qt::Vertical);
+    for (const BarState& s : GetParam().states) {
+        for (QScrollBar* bar : {static_cast<QScrollBar*>(&steady), &plain}) {
+            bar->resize(14, s.height);
+            bar->setPageStep(33);
+            bar->setRange(0, s.maximum);
+            bar->setValue(s.value);
+            bar->setEnabled(s.enabled);
+        }
+        const QImage drawn = steady.grab().toImage();
+        const QImage expected = plain.grab().toImage();
+        ASSERT_EQ(drawn.size(), expected.size());
+        EXPECT_TRUE(drawn == expected) << s.height << " " << s.maximum << " " << s.value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PictureAtRest,
+    ::testing::Values(
+        LookCase{"Full", {{370, 0, 0, true}}}, LookCase{"AtTop", {{370, 1000, 0, true}}},
+        LookCase{"InTheMiddle", {{371, 200, 97, true}}},
+        LookCase{"AtTheBottom", {{1000, 5000, 5000, true}}},
+        LookCase{"ShorterThanOneBand", {{50, 10, 5, true}}},
+        LookCase{"Disabled", {{370, 1000, 300, false}}},
+        // A view emptied and filled again: the first picture is shown again from the kept ones.
+        LookCase{"EmptiedAndFilledAgain",
+                 {{370, 5000, 5000, true}, {370, 0, 0, true}, {370, 5000, 5000, true}}},
+        LookCase{"MoreLooksThanKept",
+                 {{370, 100, 0, true},
+                  {370, 100, 20, true},
+                  {370, 100, 40, true},
+                  {370, 100, 60, true},
+                  {370, 100, 80, true},
+                  {370, 100, 0, true}}},
+        LookCase{"ResizedWithTheSameSlider", {{370, 5000, 5000, true}, {400, 5000, 5000, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How often the threads of Qt's pool (by the name Qt gives them) have run: each task
+// handed to them wakes one.
+int64_t PoolWakeUps() {
+    int64_t count = 0;
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "Thread (pooled)") {
+            continue;
+        }
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:")) {
+                count += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            }
+        }
+    }
+    return count;
+}
+
+TEST(SteadyScrollBarThreads, AKeptPictureOfATallBarIsCopiedWithoutThePoolsThreads) {
+    SteadyScrollBar steady(Qt::Vertical);
+    steady.resize(14, 1000);
+    steady.setRange(0, 100);
+    steady.grab();  // drawn by the style, which may hand tall fills to the pool
+    steady.setValue(50);
+    steady.grab();
+    steady.setValue(0);
+    const int64_t before = PoolWakeUps();
+    steady.grab();  // the picture kept from the first grab
+    EXPECT_EQ(PoolWakeUps(), before);
+    // The same bar drawn by the style shows that this Qt hands such fills to its pool.
+    QScrollBar plain(Qt::Vertical);
+    plain.resize(14, 1000);
+    plain.setRange(0, 100);
+    const int64_t beforePlain = PoolWakeUps();
+    plain.grab();
+    if (PoolWakeUps() == beforePlain) {
+        GTEST_SKIP() << "this Qt paints a scroll bar on the painting thread alone";
+    }
 }
 
 }  // namespace
