@@ -3,13 +3,36 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 
 namespace {
+
 constexpr const char* kCodePage = "windows-1251";
+
+// A converter is made once a thread and kept while it converts without error: making
+// one opens the code page's converter, which costs more than converting a command. Its
+// error count only ever grows (and resetting its state closes the code page), so one
+// that met an error is made anew for the next use.
+QStringEncoder& Encoder() {
+    thread_local std::optional<QStringEncoder> encoder;
+    if (!encoder || encoder->hasError()) {
+        encoder.emplace(kCodePage, QStringConverter::Flag::Stateless);
+    }
+    return *encoder;
 }
 
+QStringDecoder& Decoder() {
+    thread_local std::optional<QStringDecoder> decoder;
+    if (!decoder || decoder->hasError()) {
+        decoder.emplace(kCodePage, QStringConverter::Flag::Stateless);
+    }
+    return *decoder;
+}
+
+}  // namespace
+
 std::string ToCp1251(const QString& text) {
-    QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
+    QStringEncoder& encoder = Encoder();
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError()) {
         return bytes.toStdString();
@@ -20,7 +43,7 @@ std::string ToCp1251(const QString& text) {
     result.reserve(static_cast<size_t>(text.size()));
     const auto points = text.toUcs4();
     for (char32_t point : points) {
-        QStringEncoder one(kCodePage, QStringConverter::Flag::Stateless);
+        QStringEncoder& one = Encoder();
         QByteArray b = one.encode(QString::fromUcs4(&point, 1));
         if (one.hasError() || b.size() != 1) {
             result.push_back('?');
@@ -32,8 +55,7 @@ std::string ToCp1251(const QString& text) {
 }
 
 QString FromCp1251(std::string_view bytes) {
-    QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return Decoder().decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::string EncodeText(const QString& text, TextEncoding encoding) {
