@@ -4,13 +4,23 @@
 #include <QEvent>
 
 CaretBlinkTimeout::CaretBlinkTimeout(QApplication& application, int blinkForMs)
-    : application(application), platformFlashTime(QApplication::cursorFlashTime()) {
+    : application(application),
+      platformFlashTime(QApplication::cursorFlashTime()),
+      blinkForMs(blinkForMs) {
     steady.setSingleShot(true);
-    steady.setInterval(blinkForMs);
-    // A flash time of 0 stops the blink timer of every text field at once; the caret
-    // is left shown.
-    connect(&steady, &QTimer::timeout, this, [] { QApplication::setCursorFlashTime(0); });
-    steady.start();
+    connect(&steady, &QTimer::timeout, this, [this] {
+        const qint64 left = this->blinkForMs - sinceActivity.elapsed();
+        if (left > 0) {
+            steady.start(static_cast<int>(left));
+            return;
+        }
+        // A flash time of 0 stops the blink timer of every text field at once; the
+        // caret is left shown.
+        blinking = false;
+        QApplication::setCursorFlashTime(0);
+    });
+    sinceActivity.start();
+    steady.start(blinkForMs);
     application.installEventFilter(this);
 }
 
@@ -34,8 +44,13 @@ bool CaretBlinkTimeout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CaretBlinkTimeout::Resume() {
-    if (QApplication::cursorFlashTime() != platformFlashTime) {
-        QApplication::setCursorFlashTime(platformFlashTime);
+    // While it blinks, a key only moves the end: the timer, when it comes, waits out the
+    // rest. Every key passes here before it reaches its widget.
+    sinceActivity.start();
+    if (blinking) {
+        return;
     }
-    steady.start();
+    blinking = true;
+    QApplication::setCursorFlashTime(platformFlashTime);
+    steady.start(blinkForMs);
 }

@@ -3,6 +3,7 @@
 // focus, then stays shown without blinking until the next of these, as GNOME's desktop
 // does by default (ten seconds). A window left alone then has nothing to redraw twice a
 // second, and the caret still shows where typing goes.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -26,5 +27,8 @@ class CaretBlinkTimeout : public QObject {
 
     QApplication& application;
     const int platformFlashTime;  // 0 when the desktop asks for a steady caret
+    const int blinkForMs;
+    bool blinking = true;
+    QElapsedTimer sinceActivity;  // since the last key, click or change of focus
     QTimer steady;
 };
