@@ -43,6 +43,7 @@ Glyph GlyphEndingAt(std::u16string_view text, size_t i, const CharMetrics& metri
 
 // The two kinds of text, as the layout below reads them.
 struct ByteChars {
+    static constexpr bool kJoins = false;
     std::string_view text;
     const CharMetrics& metrics;
     size_t Size() const { return text.size(); }
@@ -56,6 +57,7 @@ struct ByteChars {
 };
 
 struct TextChars {
+    static constexpr bool kJoins = true;
     std::u16string_view text;
     const CharMetrics& metrics;
     size_t Size() const { return text.size(); }
@@ -105,7 +107,9 @@ struct Listed {
 // the end, and a run of blanks wider than the whole line ends it. tooWide tells whether
 // the line as taken is wider than the line: its text, and the reach of its last glyph
 // unless blanks follow it. Unless exactEnd, a line found too wide returns at once, its
-// end left unknown: the rest of a long word (as binary data has) is never summed.
+// end left unknown: the rest of a long word (as binary data has) is never summed. A line
+// that begins with such a word, in text without joined characters, is broken anywhere
+// in the same scan: where the first character that does not fit with its reach stands.
 template <typename Chars, typename BreakBefore>
 size_t LayOutLine(const Chars& c, size_t from, int32_t width, BreakBefore breakBefore,
                   bool exactEnd, bool& tooWide) {
@@ -123,6 +127,8 @@ size_t LayOutLine(const Chars& c, size_t from, int32_t width, BreakBefore breakB
         int32_t trailing = 0;  // blanks after the text so far
         size_t textEnd = p;
         size_t q = p;
+        const bool breaksAnywhereToo = !exactEnd && !Chars::kJoins && p == from && !c.Blank(p);
+        size_t anywhereEnd = 0;  // where breaking anywhere ends the line, once found
         do {
             const int32_t advance = c.Advance(q);
             if (c.Blank(q)) {
@@ -131,10 +137,18 @@ size_t LayOutLine(const Chars& c, size_t from, int32_t width, BreakBefore breakB
                 word += trailing + advance;
                 trailing = 0;
                 textEnd = q + 1;
+                if (breaksAnywhereToo && anywhereEnd == 0 && q > from &&
+                    word + c.Overhang(q) > width) {
+                    anywhereEnd = q;
+                }
                 // Already too wide, as nothing reaches back.
                 if (committed + blanks + word > width) {
                     if (hasText) {
                         return end(p);
+                    }
+                    if (anywhereEnd != 0) {
+                        tooWide = false;
+                        return anywhereEnd;
                     }
                     if (!exactEnd) {
                         tooWide = true;

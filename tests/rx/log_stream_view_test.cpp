@@ -94,6 +94,23 @@ std::string Repeat(const std::string& text, int times) {
     return repeated;
 }
 
+// Long words of letters and digits, Latin and Cyrillic, with a blank or a soft hyphen
+// now and then, in a fixed order (a linear congruential sequence): lines that break
+// anywhere, mostly, as binary data's do.
+std::string LongWords(size_t size) {
+    const std::string letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+        "\xC0\xC1\xC2\xC6\xC8\xCC\xD8\xD9\xDE\xDF\xE0\xE6\xEC\xF8\xF9\xFE\xFF";
+    std::string bytes;
+    uint32_t x = 12345;
+    while (bytes.size() < size) {
+        x = x * 1103515245u + 12345u;
+        const uint32_t r = (x >> 16) % 100;
+        bytes.push_back(r == 0 ? ' ' : r == 1 ? '\xAD' : letters[(x >> 8) % letters.size()]);
+    }
+    return bytes;
+}
+
 const std::string kCyrillic = "\xEF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0 \xC6\xC6\xC6\xC6";
 const std::string kControls = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0B\x0C\x0E\x7F";
 
@@ -120,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"SoftHyphensBeforeBlanks", Repeat("abc\xAD ", 12), std::string(20, 'x'), 0},
         WrapCase{"SoftHyphenAfterAWordWiderThanTheLine",
                  std::string(30, 'w') + "\xAD" + std::string(30, 'w'), std::string(20, 'x'), 0},
+        WrapCase{"LongWordsBreakAnywhere", LongWords(2000), std::string(30, 'x'), 0},
+        WrapCase{"LongWordsInANarrowLine", LongWords(300), "xx", 0},
         WrapCase{"NarrowerThanOneCharacter", "WWW", "", 2}, WrapCase{"Empty", "", "xx", 0}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
