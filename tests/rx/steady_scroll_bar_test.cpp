@@ -126,28 +126,45 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"ResizedWithTheSameSlider", {{370, 5000, 5000, true}, {400, 5000, 5000, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// How often the threads of Qt's pool (by the name Qt gives them) have run: each task
-// handed to them wakes one.
-int64_t PoolWakeUps() {
-    int64_t count = 0;
-    const QStringList tasks =
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& task : tasks) {
-        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+// The threads of Qt's pool, by the name Qt gives them: how often they have gone to sleep
+// (each task handed to them wakes one, which sleeps again after it), and whether all of
+// them sleep now. A count is read only once they all sleep: a thread that has just
+// finished a task still has its sleep to count.
+struct PoolThreads {
+    int64_t sleeps = 0;
+    bool allAsleep = true;
+};
+
+PoolThreads ReadPoolThreads() {
+    PoolThreads pool;
+    const QString tasks = QStringLiteral("/proc/self/task/");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + task + QStringLiteral("/comm"));
         if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "Thread (pooled)") {
             continue;
         }
-        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
-        if (!status.open(QIODevice::ReadOnly)) {
-            continue;
+        QFile stat(tasks + task + QStringLiteral("/stat"));
+        QFile status(tasks + task + QStringLiteral("/status"));
+        if (!stat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly)) {
+            continue;  // the thread has ended
+        }
+        const QByteArray fields = stat.readAll();
+        const qsizetype afterName = fields.lastIndexOf(')');
+        if (afterName < 0 || fields.mid(afterName + 2, 1) != "S") {
+            pool.allAsleep = false;
         }
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("voluntary_ctxt_switches:")) {
-                count += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                pool.sleeps += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
             }
         }
     }
-    return count;
+    return pool;
+}
+
+int64_t PoolSleepsOnceAsleep() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return ReadPoolThreads().allAsleep; }, 10000));
+    return ReadPoolThreads().sleeps;
 }
 
 TEST(SteadyScrollBarThreads, AKeptPictureOfATallBarIsCopiedWithoutThePoolsThreads) {
@@ -158,16 +175,16 @@ TEST(SteadyScrollBarThreads, AKeptPictureOfATallBarIsCopiedWithoutThePoolsThread
     steady.setValue(50);
     steady.grab();
     steady.setValue(0);
-    const int64_t before = PoolWakeUps();
+    const int64_t before = PoolSleepsOnceAsleep();
     steady.grab();  // the picture kept from the first grab
-    EXPECT_EQ(PoolWakeUps(), before);
+    EXPECT_EQ(PoolSleepsOnceAsleep(), before);
     // The same bar drawn by the style shows that this Qt hands such fills to its pool.
     QScrollBar plain(Qt::Vertical);
     plain.resize(14, 1000);
     plain.setRange(0, 100);
-    const int64_t beforePlain = PoolWakeUps();
+    const int64_t beforePlain = PoolSleepsOnceAsleep();
     plain.grab();
-    if (PoolWakeUps() == beforePlain) {
+    if (PoolSleepsOnceAsleep() == beforePlain) {
         GTEST_SKIP() << "this Qt paints a scroll bar on the painting thread alone";
     }
 }
