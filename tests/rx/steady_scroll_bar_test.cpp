@@ -76,7 +76,7 @@ struct BarState {
 
 struct LookCase {
     const char* name;
-    std::vector<BarState> states;  // shown one after the other; the last one is compared
+    std::vector<BarState> states;  // shown one after the other, each compared
 };
 
 void PrintTo(const LookCase& c, std::ostream* os) {
