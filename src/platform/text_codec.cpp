@@ -13,26 +13,19 @@ constexpr const char* kCodePage = "windows-1251";
 // one opens the code page's converter, which costs more than converting a command. Its
 // error count only ever grows (and resetting its state closes the code page), so one
 // that met an error is made anew for the next use.
-QStringEncoder& Encoder() {
-    thread_local std::optional<QStringEncoder> encoder;
-    if (!encoder || encoder->hasError()) {
-        encoder.emplace(kCodePage, QStringConverter::Flag::Stateless);
+template <typename Converter>
+Converter& KeptConverter() {
+    thread_local std::optional<Converter> converter;
+    if (!converter || converter->hasError()) {
+        converter.emplace(kCodePage, QStringConverter::Flag::Stateless);
     }
-    return *encoder;
-}
-
-QStringDecoder& Decoder() {
-    thread_local std::optional<QStringDecoder> decoder;
-    if (!decoder || decoder->hasError()) {
-        decoder.emplace(kCodePage, QStringConverter::Flag::Stateless);
-    }
-    return *decoder;
+    return *converter;
 }
 
 }  // namespace
 
 std::string ToCp1251(const QString& text) {
-    QStringEncoder& encoder = Encoder();
+    QStringEncoder& encoder = KeptConverter<QStringEncoder>();
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError()) {
         return bytes.toStdString();
@@ -43,7 +36,7 @@ std::string ToCp1251(const QString& text) {
     result.reserve(static_cast<size_t>(text.size()));
     const auto points = text.toUcs4();
     for (char32_t point : points) {
-        QStringEncoder& one = Encoder();
+        QStringEncoder& one = KeptConverter<QStringEncoder>();
         QByteArray b = one.encode(QString::fromUcs4(&point, 1));
         if (one.hasError() || b.size() != 1) {
             result.push_back('?');
@@ -55,7 +48,8 @@ std::string ToCp1251(const QString& text) {
 }
 
 QString FromCp1251(std::string_view bytes) {
-    return Decoder().decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return KeptConverter<QStringDecoder>().decode(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::string EncodeText(const QString& text, TextEncoding encoding) {

@@ -54,16 +54,16 @@ const QImage& SteadyScrollBar::PictureAtRest() {
     // As QScrollBar paints itself with nothing hovered or pressed.
     option.subControls = QStyle::SC_All;
     option.activeSubControls = QStyle::SC_None;
-    Picture wanted{drawn,   size(), devicePixelRatioF(), option.state, palette().cacheKey(),
-                   style(), {}};
+    Picture wanted{
+        {drawn, size(), devicePixelRatioF(), option.state, palette().cacheKey(), style()}, {}};
     const auto kept = std::find_if(pictures.begin(), pictures.end(),
-                                   [&](const Picture& p) { return p.SameAs(wanted); });
+                                   [&](const Picture& p) { return p.key == wanted.key; });
     if (kept != pictures.end()) {
         std::rotate(kept, kept + 1, pictures.end());
         return pictures.back().image;
     }
-    wanted.image = QImage(size() * wanted.pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    wanted.image.setDevicePixelRatio(wanted.pixelRatio);
+    wanted.image = QImage(size() * wanted.key.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    wanted.image.setDevicePixelRatio(wanted.key.pixelRatio);
     wanted.image.fill(Qt::transparent);
     {
         QPainter painter(&wanted.image);

@@ -41,19 +41,19 @@ class SteadyScrollBar : public QScrollBar {
     };
     Look CurrentLook() const;
 
-    // A picture at rest, and everything it was drawn from.
-    struct Picture {
+    // Everything a picture at rest is drawn from.
+    struct PictureKey {
         Look look;
         QSize size;
         qreal pixelRatio = 1;
         QStyle::State state;
         qint64 palette = 0;
         const QStyle* style = nullptr;
+        friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    };
+    struct Picture {
+        PictureKey key;
         QImage image;
-        bool SameAs(const Picture& other) const {
-            return look == other.look && size == other.size && pixelRatio == other.pixelRatio &&
-                   state == other.state && palette == other.palette && style == other.style;
-        }
     };
     static constexpr size_t kPicturesKept = 4;
     const QImage& PictureAtRest();
