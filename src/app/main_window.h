@@ -372,13 +372,16 @@ class TForm1 : public QWidget {
     void RBPeriodClick();
     // Lets only digits and Backspace be typed; true when the key is swallowed.
     bool PeriodTXKeyPress(QKeyEvent& event);
+    // The field's editing has ended (Enter, or the focus left it): its text, when it is
+    // a number, becomes the period in force.
+    void PeriodTXExit();
     // The period timer's tick: the command line or the next file line, once a period.
     // Between ticks that can do something the timer rests (send_modes.cpp).
     void TimerPeriodTimer();
     // Enables the period timer; an enabled one goes on as it is.
     void EnablePeriodTimer();
     // The enabled period timer ticks at once: what its rest counted on has changed
-    // (the mode, the period's text, the port having opened).
+    // (the mode, the period in force, the port having opened).
     void WakePeriodTimer();
     // The after-answer step: a completed received packet sends the next command.
     void AfterAnswerStep();

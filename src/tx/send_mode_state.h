@@ -1,10 +1,11 @@
 #pragma once
-// What the send modes and the command-file playback keep for themselves: the lines of
-// the loaded file as they were read, the after-answer step waiting for the line, and
-// the guard of its end message. A child object of the window.
+// What the send modes and the command-file playback keep for themselves: the period in
+// force, the lines of the loaded file as they were read, the after-answer step waiting
+// for the line, and the guard of its end message. A child object of the window.
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ inline QString AllCommandsSentText() {
 
 struct TForm1::SendModeState : public QObject {
     explicit SendModeState(TForm1& form);
+
+    // The period that paces periodic sending: PeriodTX's value as it was when its
+    // editing last ended, or when the program last set its text; a text that is no
+    // number leaves it as it was.
+    int32_t period = 1000;
 
     // The listed lines of the loaded file, as read (OldCmdList shows them): the file is
     // never read again, and the bytes are sent as they stand in it.

@@ -1,6 +1,11 @@
 // The send modes: the four mode buttons, the period field, the period timer and the
 // after-answer step.
 //
+// The period in force changes when the editing of its field ends, by Enter or by the
+// focus leaving the field, never at each key: typing 300 over 1000 passes through 3 and
+// 30, which would pace sends a few milliseconds apart meanwhile. A text set by the
+// program (the settings at start-up) is no editing and takes effect at once.
+//
 // The period timer is enabled and disabled as a 1 ms timer would be, but between ticks
 // that can do something it rests: after each tick it sleeps until the period runs out
 // or midnight comes (at most kPeriodMaxRestMs), and whatever else could make a tick
@@ -39,7 +44,7 @@ PeriodInputs PeriodInputsNow(TForm1& form) {
         return in;  // nothing else matters
     }
     in.now = Env().Now().time().msecsSinceStartOfDay();
-    in.period = PeriodFromText(ToCp1251(form.PeriodTX->text()));
+    in.period = form.modes->period;
     in.portOpen = form.state.PortOpen();
     in.lineBusy = form.PacketOnItsWay();
     in.fileMode = form.state.fileMode;
@@ -74,7 +79,15 @@ void TForm1::ConnectSendModeHandlers() {
     ConnectModeButton(*this, RBAfterAns, &TForm1::RBAfterAnsClick);
     ConnectModeButton(*this, RBPeriod, &TForm1::RBPeriodClick);
     PeriodTX->keyPressHandler = [this](QKeyEvent& e) { return PeriodTXKeyPress(e); };
-    connect(PeriodTX, &QLineEdit::textChanged, this, &TForm1::WakePeriodTimer);
+    modes->period = PeriodFromText(ToCp1251(PeriodTX->text())).value_or(modes->period);
+    connect(PeriodTX, &QLineEdit::editingFinished, this, &TForm1::PeriodTXExit);
+    connect(PeriodTX, &QLineEdit::textChanged, this, [this] {
+        // While the field has the keyboard focus it is being edited (the edits it makes
+        // itself, as the cut of a paste to its length, included).
+        if (!PeriodTX->hasFocus()) {
+            PeriodTXExit();
+        }
+    });
     connect(TimerPeriod, &QTimer::timeout, this, &TForm1::TimerPeriodTimer);
     connect(&modes->afterAnswerWait, &QTimer::timeout, this, [this] {
         // The mode or the port changed while the answer waited: it drives nothing now.
@@ -122,6 +135,14 @@ bool TForm1::PeriodTXKeyPress(QKeyEvent& event) {
     }
     return !(text.size() == 1 && text.front() >= QLatin1Char('0') &&
              text.front() <= QLatin1Char('9'));
+}
+
+void TForm1::PeriodTXExit() {
+    const std::optional<int32_t> period = PeriodFromText(ToCp1251(PeriodTX->text()));
+    if (period && *period != modes->period) {
+        modes->period = *period;
+        WakePeriodTimer();
+    }
 }
 
 void TForm1::EnablePeriodTimer() {

@@ -2,6 +2,9 @@
 // what each mode does with a macro button, a file line, "Отправить из файла", the period
 // timer and a completed packet; periodic sending, midnight and the period field; the
 // after-answer step; automatic sends that wait for the packet on its way.
+#include <QApplication>
+#include <QClipboard>
+
 #include "tx/send_mode_fixture.h"
 
 namespace {
@@ -116,18 +119,126 @@ TEST_F(SendModes, PeriodicSendingGoesOnAcrossMidnightAtMostOnePeriodLate) {
     EXPECT_EQ(form.state.lastPeriodSend, 1101);
 }
 
-TEST_F(SendModes, PeriodThatIsNoNumberStopsSendingUntilItIsOneAgain) {
+TEST_F(SendModes, AProgramsPeriodTakesEffectAtOnceAndOneThatIsNoNumberKeepsTheLast) {
     Command("P");
     form.RBPeriod->setChecked(true);
     PeriodTick(0);
-    form.PeriodTX->setText(QStringLiteral("1O0"));  // as a paste can leave it
-    PeriodTick(5000);
-    form.PeriodTX->clear();
-    PeriodTick(5000);
+    form.PeriodTX->setText(QStringLiteral("100"));  // as the settings at start-up set it
+    PeriodTick(100);
     EXPECT_EQ(Received().size(), 1u);
+    PeriodTick(1);
+    EXPECT_EQ(Received().size(), 2u);
+
+    form.PeriodTX->setText(QStringLiteral("1O0"));  // as a paste can leave it
+    PeriodTick(100);
+    EXPECT_EQ(Received().size(), 2u);
+    PeriodTick(1);
+    form.PeriodTX->clear();
+    PeriodTick(101);
+    EXPECT_EQ(Received().size(), 4u);
     EXPECT_TRUE(Messages().isEmpty());
-    form.PeriodTX->setText(QStringLiteral("100"));
+}
+
+// The period field edited with the keyboard while a periodic send runs, 1000 ms apart:
+// what is typed takes effect when the editing ends, never the numbers it passes through.
+struct PeriodEditRow {
+    const char* name;
+    const char* typed;  // over the whole text, one key each 10 ms; empty: deleted
+    void (*end)(TForm1&);
+    int32_t period;  // in force afterwards
+};
+
+void PrintTo(const PeriodEditRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PeriodEditing : public SendModeFixture, public ::testing::WithParamInterface<PeriodEditRow> {
+  protected:
+    void SetUp() override {
+        Connect();
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        Command("P");
+        form.RBPeriod->setChecked(true);
+        PeriodTick(0);  // the first send, at once; the period counts from it
+        ASSERT_EQ(Received().size(), 1u);
+        form.PeriodTX->setFocus();
+        ASSERT_TRUE(form.PeriodTX->hasFocus());
+        form.PeriodTX->selectAll();
+    }
+};
+
+TEST_P(PeriodEditing, TheTypedPeriodTakesEffectWhenTheEditingEnds) {
+    const PeriodEditRow& row = GetParam();
+    const QString typed = QString::fromLatin1(row.typed);
+    if (typed.isEmpty()) {
+        QTest::keyClick(form.PeriodTX, Qt::Key_Backspace);
+    }
+    for (const QChar c : typed) {
+        QTest::keyClick(form.PeriodTX, c.toLatin1());
+        PeriodTick(10);
+    }
+    EXPECT_EQ(form.PeriodTX->text(), typed);
+    EXPECT_EQ(Received().size(), 1u) << "a number it passed through paced a send";
+
+    row.end(form);
+    // A new period wakes the resting timer, so it counts from now on.
+    EXPECT_EQ(form.TimerPeriod->interval() == 1, row.period != 1000);
+    const int typing = 10 * static_cast<int>(typed.size());
+    PeriodTick(row.period - typing);
+    EXPECT_EQ(Received().size(), 1u);
+    PeriodTick(1);
+    EXPECT_EQ(Received().size(), 2u);
+    PeriodTick(row.period);
+    EXPECT_EQ(Received().size(), 2u);
+    PeriodTick(1);
+    EXPECT_EQ(Received().size(), 3u);
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+void PressEnter(TForm1& form) {
+    QTest::keyClick(form.PeriodTX, Qt::Key_Return);
+}
+void PressKeypadEnter(TForm1& form) {
+    QTest::keyClick(form.PeriodTX, Qt::Key_Enter, Qt::KeypadModifier);
+}
+void PressTab(TForm1& form) {
+    QTest::keyClick(form.PeriodTX, Qt::Key_Tab);
+}
+void FocusTheCommandLine(TForm1& form) {
+    form.MainStrCmd->setFocus();
+}
+
+const PeriodEditRow kPeriodEditRows[] = {
+    {"Enter", "300", PressEnter, 300},
+    {"KeypadEnter", "300", PressKeypadEnter, 300},
+    {"TabToTheNextControl", "25", PressTab, 25},
+    {"FocusMovedElsewhere", "300", FocusTheCommandLine, 300},
+    {"EmptiedTextKeepsTheLastPeriod", "", FocusTheCommandLine, 1000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, PeriodEditing, ::testing::ValuesIn(kPeriodEditRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SendModes, APastedPeriodThatIsNoNumberKeepsTheLastGoodOne) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Command("P");
+    form.RBPeriod->setChecked(true);
     PeriodTick(0);
+    form.PeriodTX->setFocus();
+    form.PeriodTX->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1O0"));
+    // Ctrl+V as the desktop delivers it: its text is the control character.
+    QTest::sendKeyEvent(QTest::Click, form.PeriodTX, Qt::Key_V, QString(QChar(0x16)),
+                        Qt::ControlModifier);
+    ASSERT_EQ(form.PeriodTX->text(), QStringLiteral("1O0"));
+    QTest::keyClick(form.PeriodTX, Qt::Key_Return);
+    PeriodTick(1000);
+    EXPECT_EQ(Received().size(), 1u);
+    PeriodTick(1);
     EXPECT_EQ(Received().size(), 2u);
 }
 
