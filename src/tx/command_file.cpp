@@ -14,6 +14,11 @@ bool CommandFileReader::Feed(std::string_view bytes) {
         if (file.Full()) {
             return false;
         }
+        if (bytesTaken == kMaxCommandFileBytes) {
+            file.cut = true;  // a byte beyond the most that are read
+            return false;
+        }
+        ++bytesTaken;
         if (c == '\n') {
             EndLine();
             continue;
@@ -28,7 +33,7 @@ bool CommandFileReader::Feed(std::string_view bytes) {
 }
 
 void CommandFileReader::Finish() {
-    if (lineLength > 0 && !file.Full()) {
+    if (lineLength > 0 && !file.Full() && !file.cut) {
         endsInCr = false;  // only a CR before a line feed ends a line
         EndLine();
     }

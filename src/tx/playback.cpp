@@ -23,6 +23,15 @@ namespace {
 
 const QString kListNameTip = QStringLiteral("Список откроется по двойному клику");
 
+// What the user is told of a file that was read only in part.
+QString BigFileText(const CommandFile& file) {
+    if (file.cut) {
+        static_assert(kMaxCommandFileBytes == 1 << 20, "the message names the size");
+        return QStringLiteral("Большой файл: прочитан только его первый мегабайт");
+    }
+    return QStringLiteral("Большой файл");
+}
+
 // The listed lines into the view, and kept as read for sending.
 void ShowCommandLines(TForm1& form, std::vector<std::string> lines) {
     form.OldCmdList->clear();
@@ -80,8 +89,8 @@ void TForm1::ButtonReadFileClick() {
         Env().MessageBox(this, FileErrorText(failure));
         return;
     }
-    if (file.linesRead == kMaxCommandFileLines) {
-        Env().MessageBox(this, QStringLiteral("Большой файл"));
+    if (file.linesRead == kMaxCommandFileLines || file.cut) {
+        Env().MessageBox(this, BigFileText(file));
     }
 }
 

@@ -1,11 +1,13 @@
-// Reading command files: line ends, the length that is not listed, the 500 lines, odd
-// bytes, chunks, and the files that are refused or fail.
+// Reading command files: line ends, the length that is not listed, the 500 lines, the
+// most bytes that are read, odd bytes, chunks, and the files that are refused or fail.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "support/temp_dir.h"
 #include "tx/command_file.h"
@@ -20,6 +22,15 @@ std::string NumberedLines(int count) {
         bytes += "c" + std::to_string(i) + "\r\n";
     }
     return bytes;
+}
+
+// The lines of NumberedLines(count) as listed.
+Lines NumberedList(int count) {
+    Lines lines;
+    for (int i = 1; i <= count; ++i) {
+        lines.push_back("c" + std::to_string(i));
+    }
+    return lines;
 }
 
 TEST(CommandFileFromBytes, LinesAsListedAndCounted) {
@@ -79,6 +90,41 @@ TEST(CommandFileFromBytes, AtMost500LinesAreRead) {
     }
 }
 
+TEST(CommandFileFromBytes, ReadingStopsAfterTheFirstMebibyte) {
+    const size_t most = kMaxCommandFileBytes;
+    struct Row {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+        int read;
+        bool cut;
+    };
+    const Row rows[] = {
+        {"the most bytes, all read", std::string(most - 3, 'x') + "\nAB", {"AB"}, 2, false},
+        {"one byte more: the last line is cut off",
+         std::string(most - 3, 'x') + "\nABC",
+         {},
+         1,
+         true},
+        {"cut right after a line end", std::string(most - 1, 'x') + "\nA\n", {}, 1, true},
+        {"one line without an end, far longer", std::string(3 * most, 'x'), {}, 0, true},
+        {"short lines before a long one are kept",
+         "AT\r\nATI\r\n" + std::string(2 * most, 'x'),
+         {"AT", "ATI"},
+         2,
+         true},
+        {"500 lines within the bytes: full, not cut", NumberedLines(500) + std::string(most, 'x'),
+         NumberedList(500), 500, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CommandFile file = CommandFileFromBytes(row.bytes);
+        EXPECT_EQ(file.lines, row.lines);
+        EXPECT_EQ(file.linesRead, row.read);
+        EXPECT_EQ(file.cut, row.cut);
+    }
+}
+
 TEST(CommandFileReader, ChunksSplitAnywhereReadAsTheWhole) {
     const std::string bytes = "AT\r\n\r\nA\rB\n" + std::string(256, 'y') + "\r\nlast\r";
     const CommandFile whole = CommandFileFromBytes(bytes);
@@ -108,6 +154,36 @@ TEST_F(ReadCommandFileTest, ReadsARegularFileAndStopsAt500Lines) {
     EXPECT_EQ(file.lines[399], "c400");
     EXPECT_EQ(file.lines[400], "c1");
     EXPECT_EQ(file.lines.back(), "c99");
+}
+
+// The bytes this thread has read from files since it started, as the kernel counts them.
+uint64_t BytesReadByThisThread() {
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    ADD_FAILURE() << "no rchar in /proc/thread-self/io";
+    return 0;
+}
+
+TEST_F(ReadCommandFileTest, AHugeFileIsReadOnlyAsFarAsTheMostBytes) {
+    // 20 GiB that take no room on the disk: no line end after the first lines.
+    const std::string path = folder.File("huge.txt");
+    WriteFileBytes(path, "AT\nATI\n");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{20} << 30), 0) << std::strerror(errno);
+    CommandFile file;
+    const uint64_t before = BytesReadByThisThread();
+    EXPECT_FALSE(ReadCommandFile(path, file).Failed());
+    const uint64_t read = BytesReadByThisThread() - before;
+    EXPECT_EQ(file.lines, (Lines{"AT", "ATI"}));
+    EXPECT_EQ(file.linesRead, 2);
+    EXPECT_TRUE(file.cut);
+    EXPECT_GT(read, kMaxCommandFileBytes);
+    EXPECT_LE(read, kMaxCommandFileBytes + 65536 + 4096);  // one chunk more, and the counter
 }
 
 TEST_F(ReadCommandFileTest, WhatCannotBeReadFailsWithTheSystemsErrorAndNoLines) {

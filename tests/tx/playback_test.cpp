@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "platform/file_error.h"
+#include "tx/command_file.h"
 #include "tx/send_mode_fixture.h"
 
 namespace {
@@ -69,7 +70,10 @@ TEST_F(Playback, FileViewTakesThePlaceOfTheMacroViewAndBackGivesItBack) {
     EXPECT_TRUE(Messages().isEmpty());
 }
 
-TEST_F(Playback, TheViewListsShortLinesAndWarnsFromTheFiveHundredthLine) {
+constexpr const char* kBigFile = "Большой файл";
+constexpr const char* kFileCut = "Большой файл: прочитан только его первый мегабайт";
+
+TEST_F(Playback, TheViewListsShortLinesAndWarnsOfAFileReadInPart) {
     auto lines = [](int count) {
         std::string bytes;
         for (int i = 1; i <= count; ++i) {
@@ -77,30 +81,53 @@ TEST_F(Playback, TheViewListsShortLinesAndWarnsFromTheFiveHundredthLine) {
         }
         return bytes;
     };
+    const std::string overMebibyte(kMaxCommandFileBytes + 1, 'x');
     struct Row {
         const char* name;
         std::string bytes;
         int listed;
-        bool bigFile;
+        const char* message;  // none: nullptr
     };
     const Row rows[] = {
         {"a 255-character line is counted, not listed", std::string(255, 'x') + "\nA\n\nB", 3,
-         false},
-        {"499 lines", lines(499), 499, false},
-        {"500 lines", lines(500), 500, true},
-        {"501 lines", lines(501), 500, true},
-        {"500 lines with one too long", std::string(300, 'x') + "\n" + lines(499), 499, true},
+         nullptr},
+        {"499 lines", lines(499), 499, nullptr},
+        {"500 lines", lines(500), 500, kBigFile},
+        {"501 lines", lines(501), 500, kBigFile},
+        {"500 lines with one too long", std::string(300, 'x') + "\n" + lines(499), 499, kBigFile},
+        {"a line beyond the first mebibyte", lines(3) + overMebibyte + "\n" + lines(3), 3,
+         kFileCut},
+        {"the first mebibyte exactly", std::string(kMaxCommandFileBytes - 2, 'x') + "\nA", 1,
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         program.env.messages.clear();
         LoadFile(row.bytes);
         EXPECT_EQ(form.OldCmdList->count(), row.listed);
-        EXPECT_EQ(Messages(), row.bigFile ? QStringList{"Большой файл"} : QStringList());
+        EXPECT_EQ(Messages(), row.message ? QStringList{row.message} : QStringList());
         form.ButtonReadFileClick();  // back
     }
     LoadFile(std::string(255, 'x') + "\nA\n\nB");
     EXPECT_EQ(Listed(), (QStringList{"A", "", "B"}));
+}
+
+TEST_F(Playback, AFileOfTwentyGigabytesWithoutALineEndListsWhatComesBeforeIt) {
+    Connect();
+    const std::string path = program.folder.File("huge.txt");
+    WriteFileBytes(path, "AT\r\n\r\nATI\r\n");
+    // Sparse: it takes no room, and holds no line end after the first lines.
+    ASSERT_EQ(::truncate(path.c_str(), off_t{20} << 30), 0);
+    program.env.fileAnswers.push_back(QString::fromStdString(path));
+    form.ButtonReadFileClick();
+    EXPECT_EQ(Listed(), (QStringList{"AT", "", "ATI"}));
+    EXPECT_EQ(Messages(), QStringList{kFileCut});
+    EXPECT_EQ(form.STListName->text(), QString::fromStdString(path));
+    for (int i = 0; i < 3; ++i) {
+        form.SendStartClick();
+        Received();
+    }
+    EXPECT_EQ(Received(), (Commands{"AT", "ATI"}));
 }
 
 TEST_F(Playback, AFileThatCannotBeReadIsReportedInTheFileView) {
