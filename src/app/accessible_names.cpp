@@ -94,8 +94,8 @@ void SetAccessibleNames(TForm1& form) {
                 "Увеличить интервал разделения пакетов", "Уменьшить интервал разделения пакетов");
     Name(form.FiltrLog, "Фильтр сообщений");
     NameSpinner(form.Srift, "Размер шрифта лога", "Увеличить шрифт лога", "Уменьшить шрифт лога");
-    Name(form.SriftText, "Размер шрифта лога");
-    Name(form.StartStop, "Остановить/продолжить вывод лога");
+    form.SriftText->SetValueName(QStringLiteral("Размер шрифта лога"));
+    ShowLogPauseState(form.StartStop, false);
 
     // Log views.
     Name(form.MainWindow, "Лог");
@@ -166,4 +166,11 @@ void ShowLinkState(QComboBox* port, LinkState state) {
     }();
     SetBackground(port, colour);
     port->setAccessibleDescription(LinkDescription(state));
+}
+
+void ShowLogPauseState(QPushButton* pause, bool paused) {
+    pause->setAccessibleName(paused ? QStringLiteral("Продолжить вывод лога")
+                                    : QStringLiteral("Остановить вывод лога"));
+    pause->setAccessibleDescription(paused ? QStringLiteral("Вывод лога остановлен")
+                                           : QStringLiteral("Вывод лога идёт"));
 }

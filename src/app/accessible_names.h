@@ -2,11 +2,13 @@
 // What a screen reader says for the controls whose caption does not say what they are:
 // fields without a caption, buttons whose caption is a symbol, the port bar's boxes, the
 // log views, the open-the-port picture. Every name is set here, once, when the window
-// is built. The link state of the port box is told by its colour and, so that colour is
-// never the only signal, by its accessible description.
+// is built; a label that shows a value carries the value in its name too. The link state
+// of the port box is told by its colour and, so that colour is never the only signal, by
+// its accessible description; the pause button tells whether the log is paused.
 #include <QString>
 
 class QComboBox;
+class QPushButton;
 class TForm1;
 class TOpenPortError;
 
@@ -26,3 +28,7 @@ QString LinkDescription(LinkState state);
 
 // Colours the port box for the state and describes the state in words.
 void ShowLinkState(QComboBox* port, LinkState state);
+
+// The pause button says what a press does and, in its description, whether the log is
+// paused: its caption ("||" or ">") tells that only to the eye.
+void ShowLogPauseState(QPushButton* pause, bool paused);

@@ -1,18 +1,40 @@
 #include "app/cfg_extra.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/single_line.h"
 #include "platform/unique_fd.h"
 #include "platform/whole_file.h"
 
 namespace {
 
+// The line without its end: the "\n" and one "\r" before it.
+std::string_view Content(std::string_view line) {
+    if (line.ends_with('\n')) {
+        line.remove_suffix(1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+    }
+    return line;
+}
+
 // The key of a line, or an empty view when the line has no "=".
 std::string_view KeyOf(std::string_view line) {
-    const size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : line.substr(0, equals);
+    const std::string_view content = Content(line);
+    const size_t equals = content.find('=');
+    return equals == std::string_view::npos ? std::string_view() : content.substr(0, equals);
+}
+
+std::string ValueOf(std::string_view line, std::string_view key) {
+    return std::string(Content(line).substr(key.size() + 1));
+}
+
+bool IsKey(std::string_view key) {
+    return !key.empty() && key.find('=') == std::string_view::npos && IsSingleLine(key);
 }
 
 }  // namespace
@@ -21,12 +43,9 @@ CfgExtra CfgExtra::Parse(std::string_view text) {
     CfgExtra extra;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        extra.lines.emplace_back(line);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        extra.lines.emplace_back(text.substr(0, length));
+        text.remove_prefix(length);
     }
     return extra;
 }
@@ -35,7 +54,6 @@ std::string CfgExtra::Format() const {
     std::string text;
     for (const std::string& line : lines) {
         text += line;
-        text += '\n';
     }
     return text;
 }
@@ -43,7 +61,7 @@ std::string CfgExtra::Format() const {
 std::string CfgExtra::Get(std::string_view key) const {
     for (const std::string& line : lines) {
         if (!key.empty() && KeyOf(line) == key) {
-            return line.substr(key.size() + 1);
+            return ValueOf(line, key);
         }
     }
     return {};
@@ -58,22 +76,61 @@ bool CfgExtra::Has(std::string_view key) const {
     return false;
 }
 
-void CfgExtra::Set(std::string_view key, std::string_view value) {
-    std::string line = std::string(key) + "=" + std::string(value);
+bool CfgExtra::Set(std::string_view key, std::string_view value) {
+    if (!IsKey(key) || !IsSingleLine(value)) {
+        return false;
+    }
+    const std::string content = std::string(key) + "=" + std::string(value);
     for (std::string& existing : lines) {
         if (KeyOf(existing) == key) {
-            existing = std::move(line);
-            return;
+            existing = content + existing.substr(Content(existing).size());
+            return true;
         }
     }
-    lines.push_back(std::move(line));
+    // A last line read without its end gets one before the new line follows it.
+    if (!lines.empty() && !lines.back().ends_with('\n')) {
+        lines.back() += '\n';
+    }
+    lines.push_back(content + "\n");
+    return true;
 }
 
-CfgExtra ReadCfgExtra(const std::string& path) {
-    UniqueFd file;
-    if (OpenRegularFile(path, file).Failed()) {
-        return {};
+std::map<std::string, std::string> CfgExtra::Values() const {
+    std::map<std::string, std::string> values;
+    for (const std::string& line : lines) {
+        const std::string_view key = KeyOf(line);
+        if (!key.empty()) {
+            values.emplace(std::string(key), ValueOf(line, key));
+        }
     }
+    return values;
+}
+
+bool CfgExtra::SetAll(const std::map<std::string, std::string>& values) {
+    bool all = true;
+    for (const auto& [key, value] : values) {
+        all = Set(key, value) && all;
+    }
+    return all;
+}
+
+FileError ReadCfgExtra(const std::string& path, CfgExtra& extra) {
+    extra = CfgExtra();
+    UniqueFd file;
+    if (FileError opened = OpenRegularFile(path, file); opened.Failed()) {
+        // A missing file (or a link to nothing) is a first start, not a failure.
+        return opened.error == ENOENT ? FileError() : opened;
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        return SystemFailure(errno, FileAction::Read, path);
+    }
+    const auto size = static_cast<size_t>(info.st_size);
+    if (size > kCfgExtraMaxSize) {
+        return TooLarge(FileAction::Read, path, size, kCfgExtraMaxSize);
+    }
+    // Reading stops past the limit, so a file that grew since its size was asked is
+    // refused as well.
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -82,37 +139,28 @@ CfgExtra ReadCfgExtra(const std::string& path) {
             continue;
         }
         if (n < 0) {
-            return {};  // unreadable: as if it were missing
+            return SystemFailure(errno, FileAction::Read, path);
         }
         if (n == 0) {
             break;
         }
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kCfgExtraMaxSize) {
+            return TooLarge(FileAction::Read, path, text.size(), kCfgExtraMaxSize);
+        }
     }
-    return CfgExtra::Parse(text);
+    extra = CfgExtra::Parse(text);
+    return {};
 }
 
 FileError WriteCfgExtra(const std::string& path, const CfgExtra& extra) {
-    return ReplaceFile(path, extra.Format());
+    const std::string text = extra.Format();
+    if (text.size() > kCfgExtraMaxSize) {
+        return TooLarge(FileAction::Write, path, text.size(), kCfgExtraMaxSize);
+    }
+    return ReplaceFile(path, text);
 }
 
 bool UseKeptPortName(const std::string& recordName, const std::string& keptName) {
-    return keptName.starts_with(recordName);
-}
-
-std::map<std::string, std::string> CfgExtra::Values() const {
-    std::map<std::string, std::string> values;
-    for (const std::string& line : lines) {
-        const std::string_view key = KeyOf(line);
-        if (!key.empty()) {
-            values.emplace(std::string(key), line.substr(key.size() + 1));
-        }
-    }
-    return values;
-}
-
-void CfgExtra::SetAll(const std::map<std::string, std::string>& values) {
-    for (const auto& [key, value] : values) {
-        Set(key, value);
-    }
+    return keptName.starts_with(recordName) && IsSingleLine(keptName);
 }

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/version.h"
+#include "platform/single_line.h"
 #include "serial/line_settings.h"
 
 namespace {
@@ -88,6 +89,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     options.port = parser.value(port);
     if (parser.isSet(port) && options.port.isEmpty()) {
         return Failure(QStringLiteral("--port needs a device path."));
+    }
+    // The settings file keeps the name on a line of its own.
+    if (!IsSingleLine(options.port)) {
+        return Failure(
+            QStringLiteral("--port takes no line break or NUL character in the device path."));
     }
     if (parser.isSet(baud)) {
         const QString text = parser.value(baud);

@@ -8,6 +8,7 @@
 
 #include "app/about_window.h"
 #include "app/accessible_names.h"
+#include "app/port_name_field.h"
 #include "platform/environment.h"
 
 TForm1::TForm1(std::string portListRoot, QWidget* parent)
@@ -33,6 +34,7 @@ void TForm1::ConnectHandlers() {
     ConnectMacroHandlers();
     ConnectShellHandlers();
     ConnectPortBarMenu();
+    RefuseLineBreaksInPortName(ComPort, this);
 }
 
 DataMode TForm1::DataModeNow() const {

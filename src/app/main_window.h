@@ -492,10 +492,12 @@ class TForm1 : public QWidget {
     SettingsRecord settingsRecord;
     // Whether "Cfg" may be written at close: only once its load has run and succeeded.
     StartupLoad settingsLoad;
-    // "CfgExtra" as read at start-up: written back with the full port name at close.
+    // "CfgExtra" as read at start-up: written back with the full port name at close,
+    // only if its load succeeded (a missing file is such a load).
     CfgExtra settingsExtra;
+    StartupLoad settingsExtraLoad;
     // Reads "Cfg" and applies it, or creates it; a file error is reported and returns
-    // false.
+    // false. A failure to read "CfgExtra" is reported and the start-up goes on.
     bool LoadSettings();
     void CheckFontSize();
     // The shut-down's settings step: the record filled from the controls and written,

@@ -56,7 +56,13 @@ bool TForm1::LoadSettings() {
         Env().MessageBox(this, FileErrorText(read.failure));
         return false;
     }
-    settingsExtra = ReadCfgExtra(kCfgExtraFileName);
+    // A companion that cannot be read is reported and never written over; the record's
+    // settings apply all the same, and what the companion holds takes its defaults.
+    const FileError extraRead = ReadCfgExtra(kCfgExtraFileName, settingsExtra);
+    settingsExtraLoad.Record(extraRead);
+    if (extraRead.Failed()) {
+        Env().MessageBox(this, FileErrorText(extraRead));
+    }
     // The port bar's line choices and the device's text encoding live beside the record
     // only; missing ones are defaults.
     SetLineOptions(LineOptionsFromPairs(settingsExtra.Values()));
@@ -136,7 +142,9 @@ bool TForm1::SaveSettings() {
     r.SetByte(so::kShowNames, RBName->isChecked() ? 1 : 0);
 
     FileError failure = SaveSettingsFile(kSettingsFileName, r);
-    if (!failure.Failed()) {
+    if (!failure.Failed() && settingsExtraLoad.MayWriteBack()) {
+        // A port name that cannot stay on its line (the port box takes none, but a record
+        // edited by hand may hold one) is refused here, and its line keeps what it held.
         settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
         settingsExtra.SetAll(LineOptionsToPairs(state.lineOptions));
         settingsExtra.SetAll(TextEncodingToPairs(state.textEncoding));

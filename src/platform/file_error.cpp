@@ -41,6 +41,15 @@ FileError TooShort(std::string path, size_t size, size_t needed) {
                      .needed = needed};
 }
 
+FileError TooLarge(FileAction action, std::string path, size_t size, size_t limit) {
+    return FileError{.error = EFBIG,
+                     .action = action,
+                     .path = std::move(path),
+                     .size = size,
+                     .tooLarge = true,
+                     .limit = limit};
+}
+
 FileError NotRegular(FileAction action, std::string path, FileKind kind) {
     return FileError{.error = kind == FileKind::Directory ? EISDIR : EINVAL,
                      .action = action,
@@ -75,6 +84,10 @@ QString FileErrorText(const FileError& failure) {
         line += QStringLiteral(": файл слишком короткий, %1 байт вместо %2")
                     .arg(failure.size)
                     .arg(failure.needed);
+    } else if (failure.tooLarge) {
+        line += QStringLiteral(": файл слишком большой, %1 байт, а допустимо не более %2")
+                    .arg(failure.size)
+                    .arg(failure.limit);
     } else if (failure.kind != FileKind::Regular) {
         line += QStringLiteral(": это не обычный файл, а ") + KindText(failure.kind);
     }

@@ -19,6 +19,10 @@ struct FileError {
     bool tooShort = false;
     size_t size = 0;
     size_t needed = 0;
+    // Set for a file larger than the program reads or writes: `size` bytes where `limit`
+    // are the most.
+    bool tooLarge = false;
+    size_t limit = 0;
     // Not Regular for something other than a regular file under the name.
     FileKind kind = FileKind::Regular;
 
@@ -29,6 +33,8 @@ struct FileError {
 FileError SystemFailure(int error, FileAction action, std::string path);
 // A file of `size` bytes where `needed` bytes were to be read; reported as EIO.
 FileError TooShort(std::string path, size_t size, size_t needed);
+// A file of `size` bytes where at most `limit` are read or written; reported as EFBIG.
+FileError TooLarge(FileAction action, std::string path, size_t size, size_t limit);
 // Something other than a regular file under the name: EISDIR for a directory, EINVAL
 // for anything else, as the system has no error of its own for refusing those.
 FileError NotRegular(FileAction action, std::string path, FileKind kind);

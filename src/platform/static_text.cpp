@@ -24,6 +24,18 @@ void StaticText::SetAutoSize(bool on) {
 void StaticText::SetCaption(const QString& text) {
     QLabel::setText(text);
     FitWidth();
+    if (!valueName.isEmpty()) {
+        ShowValueName();
+    }
+}
+
+void StaticText::SetValueName(const QString& name) {
+    valueName = name;
+    ShowValueName();
+}
+
+void StaticText::ShowValueName() {
+    setAccessibleName(valueName.isEmpty() ? QString() : valueName + QStringLiteral(": ") + text());
 }
 
 void StaticText::FitWidth() {

@@ -20,6 +20,10 @@ class StaticText : public QLabel {
     // virtual, so it is deleted here instead of hidden: every caption goes this way.
     void SetCaption(const QString& text);
     void setText(const QString& text) = delete;
+    // For a label whose caption is a value: screen readers are given the name and the
+    // value together ("Размер шрифта лога: 8"), in step with every caption, since a name
+    // set alone would stand in for the value and hide it.
+    void SetValueName(const QString& name);
 
   signals:
     void Clicked();
@@ -31,5 +35,7 @@ class StaticText : public QLabel {
 
   private:
     void FitWidth();
+    void ShowValueName();
     bool autoSize = false;
+    QString valueName;
 };

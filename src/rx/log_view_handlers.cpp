@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/accessible_names.h"
 #include "app/main_window.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
@@ -123,6 +124,7 @@ void TForm1::StartStopClick() {
         // A view that followed new entries follows them again when it comes back.
         rx->followOnResume = bar->value() == bar->maximum();
         StartStop->setText(QStringLiteral(">"));
+        ShowLogPauseState(StartStop, true);
         MainWindow->hide();
         SecondWindow->show();
         // The frozen copy: what the view shows, an empty line and the stop line. It is
@@ -133,6 +135,7 @@ void TForm1::StartStopClick() {
     } else {
         rx->logPaused = false;
         StartStop->setText(QStringLiteral("||"));
+        ShowLogPauseState(StartStop, false);
         SecondWindow->hide();
         MainWindow->show();
         if (rx->followOnResume) {

@@ -16,6 +16,7 @@
 #include "app/open_port_window.h"
 #include "platform/colours.h"
 #include "platform/edit_field.h"
+#include "platform/static_text.h"
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
 #include "rx/log_stream_view.h"
@@ -103,7 +104,7 @@ TEST_F(AccessibleNames, ControlsWithoutACaptionSayWhatTheyAre) {
         {form.TimeOutRx->UpButton(), "Увеличить интервал разделения пакетов"},
         {form.MainWindow, "Лог"},
         {form.SecondWindow, "Лог, вывод остановлен"},
-        {form.StartStop, "Остановить/продолжить вывод лога"},
+        {form.StartStop, "Остановить вывод лога"},
         {form.BTClrStat, "Обнулить статистику"},
         {form.ListDec, "Предыдущий список"},
         {form.ListInc, "Следующий список"},
@@ -138,6 +139,38 @@ TEST_F(AccessibleNames, ThePortBoxTellsTheLinkStateBesidesItsColour) {
     EXPECT_EQ(description(), LinkDescription(LinkState::Open));
     form.BTConnect->click();  // disconnect
     EXPECT_EQ(description(), LinkDescription(LinkState::Closed));
+}
+
+// A label whose caption is a value gives the value too: a name alone would be read in its
+// place, and the user would never hear the size.
+TEST_F(AccessibleNames, TheFontSizeLabelGivesItsValueWithItsName) {
+    const auto name = [this] { return Text(form.SriftText, QAccessible::Name); };
+    EXPECT_EQ(form.SriftText->text(), QStringLiteral("8"));
+    EXPECT_EQ(name(), QStringLiteral("Размер шрифта лога: 8"));
+    form.Srift->Step(UpDownDirection::Up);
+    form.Srift->Step(UpDownDirection::Up);
+    EXPECT_EQ(form.SriftText->text(), QStringLiteral("10"));
+    EXPECT_EQ(name(), QStringLiteral("Размер шрифта лога: 10"));
+}
+
+TEST_F(AccessibleNames, ThePauseButtonSaysWhetherTheLogIsPaused) {
+    const struct {
+        const char* caption;
+        const char* name;
+        const char* description;
+    } states[] = {
+        {"||", "Остановить вывод лога", "Вывод лога идёт"},
+        {">", "Продолжить вывод лога", "Вывод лога остановлен"},
+        {"||", "Остановить вывод лога", "Вывод лога идёт"},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.caption);
+        EXPECT_EQ(form.StartStop->text(), QString::fromUtf8(state.caption));
+        EXPECT_EQ(Text(form.StartStop, QAccessible::Name), QString::fromUtf8(state.name));
+        EXPECT_EQ(Text(form.StartStop, QAccessible::Description),
+                  QString::fromUtf8(state.description));
+        form.StartStop->click();
+    }
 }
 
 TEST(LinkStates, EachHasItsOwnWords) {

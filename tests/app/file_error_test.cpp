@@ -32,6 +32,9 @@ TEST(FileErrorText, SecondLineNamesTheFileAndWhatFailed) {
          "Invalid argument\nЧтение файла \"OldCmd\": это не обычный файл, а сокет"},
         {"file too large", SystemFailure(EFBIG, FileAction::Write, "OldCmd"),
          "File too large\nЗапись файла \"OldCmd\""},
+        {"larger than the limit", TooLarge(FileAction::Read, "CfgExtra", 4294967296, 1048576),
+         "File too large\nЧтение файла \"CfgExtra\": файл слишком большой, 4294967296 байт, а "
+         "допустимо не более 1048576"},
     };
     for (const Row& row : rows) {
         EXPECT_TRUE(row.failure.Failed()) << row.name;

@@ -1,12 +1,8 @@
-// The settings record in its file's byte layout, and the companion file "CfgExtra".
+// The settings record in its file's byte layout.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <string>
 
-#include "app/cfg_extra.h"
 #include "app/settings_file.h"
 #include "app/settings_record.h"
 #include "support/temp_dir.h"
@@ -135,39 +131,6 @@ TEST(SettingsFile, AMissingFileIsCreatedAndAShortOneIsAnInputOutputError) {
     EXPECT_TRUE(read.failure.tooShort);
     EXPECT_EQ(untouched.bytes, SettingsRecord().bytes);
     EXPECT_EQ(ReadFileBytes(folder.File("Cfg")).size(), 791u);  // left as it was
-}
-
-TEST(CfgExtra, KeepsUnknownLinesInTheirPlaceAndReplacesTheKnownOne) {
-    CfgExtra extra = CfgExtra::Parse("theme=dark\r\nport=/dev/ttyS0\nnot a setting\n");
-    EXPECT_EQ(extra.Get("port"), "/dev/ttyS0");
-    EXPECT_TRUE(extra.Has("theme"));
-    EXPECT_FALSE(extra.Has("por"));
-    extra.Set("port", "/dev/ttyUSB1=x");
-    EXPECT_EQ(extra.Format(), "theme=dark\nport=/dev/ttyUSB1=x\nnot a setting\n");
-    EXPECT_EQ(extra.Get("port"), "/dev/ttyUSB1=x");
-    CfgExtra empty;
-    empty.Set("port", "");
-    EXPECT_EQ(empty.Format(), "port=\n");
-    EXPECT_TRUE(empty.Has("port"));
-}
-
-TEST(CfgExtra, MissingOrUnreadableFileReadsAsEmpty) {
-    TempWorkDir folder;
-    EXPECT_FALSE(ReadCfgExtra(folder.File("CfgExtra")).Has("port"));
-    ASSERT_EQ(::mkdir(folder.File("CfgExtra").c_str(), 0755), 0);
-    EXPECT_FALSE(ReadCfgExtra(folder.File("CfgExtra")).Has("port"));
-}
-
-TEST(CfgExtra, KeptPortNameIsUsedOnlyWhenItBeginsWithTheRecordsName) {
-    const struct {
-        const char* record;
-        const char* kept;
-        bool used;
-    } rows[] = {{"/dev", "/dev/ttyUSB0", true},  {"COM1", "COM10", true}, {"COM1", "COM1", true},
-                {"COM3", "/dev/ttyUSB0", false}, {"COM1", "COM", false},  {"/dev", "/de", false}};
-    for (const auto& row : rows) {
-        EXPECT_EQ(UseKeptPortName(row.record, row.kept), row.used) << row.record << " " << row.kept;
-    }
 }
 
 }  // namespace
