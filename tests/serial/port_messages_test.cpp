@@ -80,9 +80,7 @@ TEST(PortMessages, AnyOtherFailureGivesTheSystemText) {
 TEST(PortMessages, FailedConnectKeepsTheFixedTextAndAddsTheReasonBelow) {
     const OpenFailure failure{PortResult::NotFound, "/dev/ttyUSB0", ENOENT, {}, {}, {}};
     EXPECT_EQ(OpenFailedMessage(failure),
-              QStringLiteral("Что-то не открывается порт. Программа может работать только с "
-                             "COM1..COM9.\n") +
-                  OpenFailureReason(failure));
+              QStringLiteral("Что-то не открывается порт.\n") + OpenFailureReason(failure));
 }
 
 // The group named for a refused device: its own group where that group may read and
