@@ -4,6 +4,7 @@
 // devices.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,11 +63,16 @@ class PortBar : public ::testing::Test {
         fake.RemovePort(name);
     }
     std::string Dev(const std::string& name) const { return fake.tree.dev + "/" + name; }
-    // A rate the program never sets, to tell whether it opened the device since.
+    // A rate the program never sets, to tell whether it opened the device since; set as
+    // another program would, which leaves it on the line when it closes.
     static void SetMarkRate(const std::string& path) {
-        SerialPort port;
-        ASSERT_EQ(port.Open(path), PortResult::Ok);
-        ASSERT_EQ(port.Apply(LineSettings{4800, 8, NoParity, OneStopBit}), PortResult::Ok);
+        const int other = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(other, 0);
+        termios line{};
+        ASSERT_EQ(::tcgetattr(other, &line), 0);
+        ASSERT_EQ(::cfsetspeed(&line, B4800), 0);
+        ASSERT_EQ(::tcsetattr(other, TCSANOW, &line), 0);
+        ::close(other);
     }
 
     // The port bar's context menu as a right click on source opens it.
