@@ -72,6 +72,11 @@ QString OpenFailedMessage(const OpenFailure& failure) {
     return QStringLiteral("Что-то не открывается порт.\n") + OpenFailureReason(failure);
 }
 
+QString AdapterAwayReason(const std::string& devicePath) {
+    return QStringLiteral("Адаптер, открытый как %1, не подключён: его ждут под любым номером.")
+        .arg(FileName(devicePath));
+}
+
 QString NoPortsFoundText() {
     return QStringLiteral(
         "Последовательные порты не найдены. В Linux они появляются в /dev: ttyS* — порты на "

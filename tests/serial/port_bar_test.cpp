@@ -22,10 +22,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/accessible_names.h"
 #include "fake_port_tree.h"
 #include "platform/widget_helpers.h"
 #include "serial/latency.h"
 #include "serial/port_list_view.h"
+#include "serial/port_messages.h"
 #include "serial/port_tooltip.h"
 #include "support/fake_device.h"
 #include "support/window_fixture.h"
@@ -161,6 +163,28 @@ TEST_F(PortBar, SameAdapterIsReopenedUnderItsNewNumberAndAnotherNever) {
     ASSERT_TRUE(third->WaitForWritten(2));
     EXPECT_EQ(third->Written(), "hi");
     EXPECT_EQ(second->Written(), "");
+}
+
+TEST_F(PortBar, ReopenOfAnAdapterAwaySaysSoAlsoWhileAnotherHasItsNumber) {
+    Plug(first, "ttyUSB0", "usb1/1-1", kFtdiA);
+    form.BTRescanClick();
+    form.AutoConnect->setChecked(true);
+    QTest::mouseClick(form.BTConnect, Qt::LeftButton);
+    ASSERT_TRUE(form.state.PortOpen());
+    Pull(first, "ttyUSB0");
+    const QString away = AdapterAwayReason(Dev("ttyUSB0"));
+    for (const bool otherPlugged : {false, true}) {
+        if (otherPlugged) {
+            Plug(second, "ttyUSB0", "usb1/1-2", kFtdiB);
+        }
+        form.CheckConnectTimer();
+        EXPECT_FALSE(form.state.PortOpen());
+        EXPECT_TRUE(
+            form.ComPort->toolTip().endsWith(QStringLiteral("\n") + ReopenFailureText(away)))
+            << form.ComPort->toolTip().toStdString();
+        EXPECT_EQ(form.ComPort->accessibleDescription(),
+                  LinkDescription(LinkState::Reopening) + QStringLiteral(". ") + away);
+    }
 }
 
 TEST_F(PortBar, StableNameTypedByTheUserStaysAcrossTheReplug) {

@@ -83,6 +83,12 @@ TEST(PortMessages, FailedConnectKeepsTheFixedTextAndAddsTheReasonBelow) {
               QStringLiteral("Что-то не открывается порт.\n") + OpenFailureReason(failure));
 }
 
+TEST(PortMessages, AdapterAwayNamesThePathItHadAndThatItIsAwaitedUnderAnyNumber) {
+    EXPECT_EQ(AdapterAwayReason("/dev/ttyUSB0"),
+              QStringLiteral("Адаптер, открытый как /dev/ttyUSB0, не подключён: его ждут под "
+                             "любым номером."));
+}
+
 // The group named for a refused device: its own group where that group may read and
 // write it, else the usual group of serial ports.
 class AccessGroupOfDevice : public ::testing::Test {
