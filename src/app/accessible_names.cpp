@@ -150,7 +150,7 @@ QString LinkDescription(LinkState state) {
     return QStringLiteral("Нет соединения");
 }
 
-void ShowLinkState(QComboBox* port, LinkState state) {
+void ShowLinkState(QComboBox* port, LinkState state, const QString& detail) {
     const QColor colour = [state] {
         switch (state) {
             case LinkState::Open:
@@ -165,7 +165,13 @@ void ShowLinkState(QComboBox* port, LinkState state) {
         return WindowColour();
     }();
     SetBackground(port, colour);
-    port->setAccessibleDescription(LinkDescription(state));
+    QString description = LinkDescription(state);
+    if (!detail.isEmpty()) {
+        description += QStringLiteral(". ") + detail;
+    }
+    if (port->accessibleDescription() != description) {
+        port->setAccessibleDescription(description);
+    }
 }
 
 void ShowLogPauseState(QPushButton* pause, bool paused) {

@@ -26,8 +26,11 @@ enum class LinkState {
 // The words for the state, as the port box's accessible description carries them.
 QString LinkDescription(LinkState state);
 
-// Colours the port box for the state and describes the state in words.
-void ShowLinkState(QComboBox* port, LinkState state);
+// Colours the port box for the state and describes the state in words, followed by the
+// detail when there is one (why a reopen fails, what the driver did not take). The
+// description changes only when its words do, so a screen reader is not told the same
+// again at every check.
+void ShowLinkState(QComboBox* port, LinkState state, const QString& detail = {});
 
 // The pause button says what a press does and, in its description, whether the log is
 // paused: its caption ("||" or ">") tells that only to the eye.

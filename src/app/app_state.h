@@ -1,5 +1,6 @@
 #pragma once
 // The run-time state that several subsystems share. Counters and times are 32-bit.
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -34,6 +35,8 @@ struct AppState {
     std::optional<PortIdentity> openedIdentity;
     // Set while the open port's latency timer splits packets.
     std::optional<LatencyNote> latencyNote;
+    // Why the automatic reopen fails, told by the port box while it goes on; empty else.
+    QString reopenFailure;
     int connectRequested = 0;  // the tag of BTConnect
     bool startupScan = false;
     ComStat comStat;

@@ -44,6 +44,7 @@ class TInfo;
 class TOpenPortError;
 class TPlot;
 class TSave;
+enum class LinkState;
 
 constexpr int kMacroCount = 48;
 constexpr const char* kSystemPortListRoot = "/sys/class/tty";
@@ -204,8 +205,13 @@ class TForm1 : public QWidget {
     void ConnectPortBarMenu();
     void ShowPortBarMenu(QWidget* source, const QPoint& position);
     void SetLineOptions(const LineOptions& options);
-    // ComPort's tooltip: the full path, what the port is, the line choices.
+    // ComPort's tooltip: the full path, what the port is, the line choices, what the
+    // driver did not take, why a reopen fails. Set only when its text changes.
     void ShowPortToolTip();
+    // ComPort's colour and description for the link state, with what the user should
+    // know of it: the settings the driver did not take while open, why the reopen fails
+    // while reopening (forgotten in any other state).
+    void ShowLink(LinkState state);
 
     // ----- About window (src/app)
     void BtInfoClick();

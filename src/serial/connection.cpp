@@ -5,6 +5,9 @@
 // A reopened device is given two seconds to come up before the step after a connection
 // runs. The settling time is a single-shot timer, not a wait: the window stays live
 // meanwhile, and what the device says while it starts is received and logged as it comes.
+//
+// A reopen that keeps failing says why in the port box's tooltip and description; they
+// change when the reason does, not at every attempt.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -16,6 +19,30 @@
 #include "platform/environment.h"
 #include "platform/widget_helpers.h"
 #include "serial/port_messages.h"
+#include "serial/port_tooltip.h"
+
+namespace {
+
+// What is known of the open that has just failed with result, for the user.
+OpenFailure LastOpenFailure(const TForm1& form, PortResult result) {
+    return DescribeOpenFailure(result, form.PortDevicePath(), form.state.portHandle.LastErrno());
+}
+
+}  // namespace
+
+void TForm1::ShowLink(LinkState link) {
+    if (link != LinkState::Reopening && !state.reopenFailure.isEmpty()) {
+        state.reopenFailure.clear();
+        ShowPortToolTip();
+    }
+    QString detail;
+    if (link == LinkState::Reopening) {
+        detail = state.reopenFailure;
+    } else if (link == LinkState::Open && state.PortOpen()) {
+        detail = UntakenSettingsText(state.portHandle.ReadBack());
+    }
+    ShowLinkState(ComPort, link, detail);
+}
 
 void TForm1::SetPortControlsEnabled(bool enabled) {
     for (QWidget* control :
@@ -32,16 +59,15 @@ void TForm1::BTConnectClick() {
         SetPortControlsEnabled(true);
         BTConnect->setText(QStringLiteral("Connect"));
         state.connectRequested = 0;
-        ShowLinkState(ComPort, LinkState::Closed);
+        ShowLink(LinkState::Closed);
     } else if (const PortResult result = OpenPort(); result == PortResult::Ok) {
         SetPortControlsEnabled(false);
         BTConnect->setText(QStringLiteral("Disconnect"));
         state.connectRequested = 1;
-        ShowLinkState(ComPort, LinkState::Open);
+        ShowLink(LinkState::Open);
         PortConnected();  // with SendAsReconn ticked, the send-on-connect step at once
     } else if (!ComPort->currentText().isEmpty()) {
-        Env().MessageBox(this, OpenFailedMessage(DescribeOpenFailure(
-                                   result, PortDevicePath(), state.portHandle.LastErrno())));
+        Env().MessageBox(this, OpenFailedMessage(LastOpenFailure(*this, result)));
     }
     BTConnect->setEnabled(true);
 }
@@ -53,10 +79,10 @@ void TForm1::CheckConnectTimer() {
 void TForm1::LinkCheckSteps(bool ok) {
     const bool autoConnect = AutoConnect->isChecked();
     if (!autoConnect && !ok && state.PortOpen()) {
-        ShowLinkState(ComPort, LinkState::Lost);  // the link has just been lost
+        ShowLink(LinkState::Lost);  // the link has just been lost
     }
     if (state.connectRequested == 1 && !state.PortOpen() && !autoConnect) {
-        ShowLinkState(ComPort, LinkState::Lost);  // the link stays lost
+        ShowLink(LinkState::Lost);  // the link stays lost
     }
     if (!ok) {
         reopenSettle->stop();
@@ -66,7 +92,7 @@ void TForm1::LinkCheckSteps(bool ok) {
         return;
     }
     if (state.connectRequested != 1) {
-        ShowLinkState(ComPort, LinkState::Closed);
+        ShowLink(LinkState::Closed);
         return;
     }
     if (ok) {
@@ -76,12 +102,21 @@ void TForm1::LinkCheckSteps(bool ok) {
     // comes back, the rights on its node and the programs probing it take a moment to
     // settle, so a busy or refused port is often free a second later.
     // The adapter is looked for under any number; another adapter is never opened.
-    if (ChooseReopenPort() && OpenPort() == PortResult::Ok) {
-        ShowLinkState(ComPort, LinkState::Open);
+    QString reason;
+    if (!ChooseReopenPort()) {
+        reason = AdapterAwayReason(PortDevicePath());
+    } else if (const PortResult result = OpenPort(); result == PortResult::Ok) {
+        ShowLink(LinkState::Open);
         reopenSettle->start();  // then, with SendAsReconn ticked, the send-on-connect step
+        return;
     } else {
-        ShowLinkState(ComPort, LinkState::Reopening);
+        reason = OpenFailureReason(LastOpenFailure(*this, result));
     }
+    if (reason != state.reopenFailure) {
+        state.reopenFailure = reason;
+        ShowPortToolTip();
+    }
+    ShowLink(LinkState::Reopening);
 }
 
 void TForm1::ReopenSettled() {

@@ -25,3 +25,23 @@ std::optional<uint32_t> OutputBaud(int fd) {
     }
     return attributes.c_ospeed;
 }
+
+std::optional<LineSpeeds> ReadSpeeds(int fd) {
+    struct termios2 attributes {};
+    if (::ioctl(fd, TCGETS2, &attributes) != 0) {
+        return std::nullopt;
+    }
+    const bool customOutput = (attributes.c_cflag & CBAUD) == BOTHER;
+    const bool customInput = ((attributes.c_cflag & CIBAUD) >> IBSHIFT) == BOTHER;
+    return LineSpeeds{attributes.c_ispeed, attributes.c_ospeed, customOutput || customInput};
+}
+
+bool RestoreSpeeds(int fd, const LineSpeeds& speeds) {
+    struct termios2 attributes {};
+    if (::ioctl(fd, TCGETS2, &attributes) != 0) {
+        return false;
+    }
+    attributes.c_ispeed = speeds.input;
+    attributes.c_ospeed = speeds.output;
+    return ::ioctl(fd, TCSETS2, &attributes) == 0;
+}

@@ -67,9 +67,14 @@ QString OpenFailureReason(const OpenFailure& failure) {
 }
 
 QString OpenFailedMessage(const OpenFailure& failure) {
-    return QStringLiteral(
-               "Что-то не открывается порт. Программа может работать только с COM1..COM9.\n") +
-           OpenFailureReason(failure);
+    // Any terminal device opens here, not only COM1..COM9: the fixed text says no more
+    // than that the port did not open, and the reason below says why.
+    return QStringLiteral("Что-то не открывается порт.\n") + OpenFailureReason(failure);
+}
+
+QString AdapterAwayReason(const std::string& devicePath) {
+    return QStringLiteral("Адаптер, открытый как %1, не подключён: его ждут под любым номером.")
+        .arg(FileName(devicePath));
 }
 
 QString NoPortsFoundText() {

@@ -12,5 +12,9 @@ QString OpenFailureReason(const OpenFailure& failure);
 // The message of a failed connect: the fixed text, then the reason on a line of its own.
 QString OpenFailedMessage(const OpenFailure& failure);
 
+// Why a reopen is not even tried: the adapter last opened, at devicePath then, is
+// nowhere to be found (another adapter may have taken its number).
+QString AdapterAwayReason(const std::string& devicePath);
+
 // The second message of a rescan that finds no port: where serial devices appear.
 QString NoPortsFoundText();

@@ -160,9 +160,16 @@ void TForm1::ShowPortToolTip() {
     facts.options = state.lineOptions;
     if (state.PortOpen()) {
         facts.openLine = state.lineSettings;
+        facts.readBack = state.portHandle.ReadBack();
     }
+    facts.reopenFailure = state.reopenFailure;
     facts.latency = state.latencyNote;
-    ComPort->setToolTip(LiteralToolTip(PortToolTip(facts)));
+    // Only a change is set: every setting is news of a changed tooltip to the widget,
+    // and the reopen's attempts come once a second.
+    const QString toolTip = LiteralToolTip(PortToolTip(facts));
+    if (ComPort->toolTip() != toolTip) {
+        ComPort->setToolTip(toolTip);
+    }
 }
 
 void TForm1::ClosePort() {

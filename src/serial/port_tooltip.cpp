@@ -13,6 +13,23 @@ QString OnOff(bool on) {
     return on ? QStringLiteral("вкл.") : QStringLiteral("выкл.");
 }
 
+// As the stop-bit box names them.
+QString StopBitsName(uint8_t stopBits) {
+    switch (stopBits) {
+        case OneAndHalfStopBits:
+            return QStringLiteral("1,5");
+        case TwoStopBits:
+            return QStringLiteral("2");
+        default:
+            return QStringLiteral("1");
+    }
+}
+
+// "биты данных 8 вместо 7": what is in force, then what was chosen.
+QString Instead(const char* setting, const QString& inForce, const QString& wanted) {
+    return QStringLiteral("%1 %2 вместо %3").arg(QString::fromUtf8(setting), inForce, wanted);
+}
+
 }  // namespace
 
 QString ParityName(uint8_t parity) {
@@ -59,6 +76,40 @@ QString LatencyNoteText(const LatencyNote& note) {
         .arg(QString::number(note.timerMs), command);
 }
 
+QString UntakenSettingsText(const LineReadBack& readBack) {
+    const LineSettings& wanted = readBack.wanted;
+    const LineSettings& inForce = readBack.inForce;
+    QStringList untaken;
+    if (inForce.baudRate != wanted.baudRate) {
+        untaken << Instead("скорость", QString::number(inForce.baudRate),
+                           QString::number(wanted.baudRate));
+    }
+    if (inForce.byteSize != wanted.byteSize) {
+        untaken << Instead("биты данных", QString::number(inForce.byteSize),
+                           QString::number(wanted.byteSize));
+    }
+    if (inForce.stopBits != wanted.stopBits) {
+        untaken << Instead("стоповые биты", StopBitsName(inForce.stopBits),
+                           StopBitsName(wanted.stopBits));
+    }
+    if (inForce.parity != wanted.parity) {
+        untaken << Instead("чётность", ParityName(inForce.parity), ParityName(wanted.parity));
+    }
+    if (inForce.flowControl != wanted.flowControl) {
+        untaken << Instead("управление потоком", FlowName(inForce.flowControl),
+                           FlowName(wanted.flowControl));
+    }
+    if (untaken.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Драйвер порта принял не всё, на линии: %1.")
+        .arg(untaken.join(QStringLiteral("; ")));
+}
+
+QString ReopenFailureText(const QString& reason) {
+    return QStringLiteral("Не удаётся переподключиться. ") + reason;
+}
+
 QString PortToolTip(const PortToolTipFacts& facts) {
     QStringList lines{QStringLiteral("Port")};
     if (facts.path.empty()) {
@@ -73,6 +124,12 @@ QString PortToolTip(const PortToolTipFacts& facts) {
                            facts.openLine->flowControl != facts.options.flow)) {
         lines << QStringLiteral(
             "Чётность и управление потоком изменятся при следующем подключении.");
+    }
+    if (facts.readBack && !facts.readBack->AllTaken()) {
+        lines << UntakenSettingsText(*facts.readBack);
+    }
+    if (!facts.openLine && !facts.reopenFailure.isEmpty()) {
+        lines << ReopenFailureText(facts.reopenFailure);
     }
     if (facts.latency) {
         lines << LatencyNoteText(*facts.latency);

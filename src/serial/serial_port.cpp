@@ -2,9 +2,12 @@
 //
 //   Open       stat, then the device's identity (device_identity.cpp): only a terminal
 //              is opened at all; open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
-//              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcsetattr (raw), then the modem lines
+//              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcgetattr and TCGETS2 (the line as
+//              found, kept for Close), tcsetattr (raw), then the modem lines
 //   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
-//              through termios2 (custom_baud.cpp). Never flushes: it is also the probe.
+//              through termios2 (custom_baud.cpp); then tcgetattr and TCGETS2 again,
+//              since tcsetattr succeeds when the driver took any one of the settings.
+//              Never flushes: it is also the probe.
 //   SetModemLines  TIOCMBIS (lines to assert), TIOCMBIC (lines to clear)
 //   RequestLowLatency  TIOCGSERIAL, TIOCSSERIAL with ASYNC_LOW_LATENCY added
 //   Discard, DiscardOutput, WriteSome, OutputQueued, Write: serial_port_write.cpp
@@ -12,7 +15,8 @@
 //   Read       read, never waits (O_NONBLOCK, VMIN = VTIME = 0)
 //   ErrorCounts  TIOCGICOUNT (serial_icounter_struct: frame, parity, overrun,
 //              buf_overrun, brk); drivers without counters answer EINVAL or ENOTTY
-//   Close      TIOCNXCL, flock(LOCK_UN), close
+//   Close      tcsetattr TCSANOW with the line as found (and TCSETS2 for its custom
+//              rate), TIOCNXCL, flock(LOCK_UN), close
 #include "serial/serial_port.h"
 
 #include <fcntl.h>
@@ -196,6 +200,8 @@ bool ControlFlow(termios& attributes, FlowControl flow) {
     return false;
 }
 
+SerialPort::SerialPort() = default;
+
 SerialPort::~SerialPort() {
     Close();
 }
@@ -203,7 +209,10 @@ SerialPort::~SerialPort() {
 SerialPort::SerialPort(SerialPort&& other) noexcept
     : fd(std::move(other.fd)),
       lastErrno(other.lastErrno),
-      exclusiveTaken(std::exchange(other.exclusiveTaken, false)) {}
+      exclusiveTaken(std::exchange(other.exclusiveTaken, false)),
+      originalLine(std::move(other.originalLine)),
+      originalSpeeds(other.originalSpeeds),
+      readBack(std::exchange(other.readBack, {})) {}
 
 SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
     if (this != &other) {
@@ -211,6 +220,9 @@ SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
         fd = std::move(other.fd);
         lastErrno = other.lastErrno;
         exclusiveTaken = std::exchange(other.exclusiveTaken, false);
+        originalLine = std::move(other.originalLine);
+        originalSpeeds = other.originalSpeeds;
+        readBack = std::exchange(other.readBack, {});
     }
     return *this;
 }
@@ -260,6 +272,10 @@ PortResult SerialPort::Open(const std::string& devicePath, const std::string& tt
     } else if (::tcgetattr(fd.Get(), &attributes) != 0) {
         result = Fail(errno);
     } else {
+        // From here on the line is changed: Close, also that of a failure below, sets it
+        // back as it was found.
+        originalLine = std::make_unique<termios>(attributes);
+        originalSpeeds = ReadSpeeds(fd.Get()).value_or(LineSpeeds{});
         MakeRawLine(attributes);
         if (::tcsetattr(fd.Get(), TCSANOW, &attributes) != 0) {
             result = Fail(errno);
@@ -310,6 +326,13 @@ PortResult SerialPort::Apply(const LineSettings& settings) {
     if (!standard && !SetCustomBaud(fd.Get(), settings.baudRate)) {
         return Fail(errno);
     }
+    // tcsetattr answers Ok when the driver took any of the settings, and a driver keeps
+    // its own value for what it cannot do; only the line read back says what holds.
+    termios inForce{};
+    if (::tcgetattr(fd.Get(), &inForce) != 0) {
+        return Fail(errno);
+    }
+    readBack = CompareReadBack(attributes, settings.baudRate, inForce, OutputBaud(fd.Get()));
     return PortResult::Ok;
 }
 
@@ -389,10 +412,25 @@ PortResult SerialPort::ErrorCounts(LineErrorCounts& counts) {
     return PortResult::Ok;
 }
 
+void SerialPort::RestoreLine() {
+    if (!originalLine) {
+        return;
+    }
+    // Now, not after a drain: a line that takes no more bytes must not hold the close.
+    // A device gone away refuses it, and there is nothing left to set back.
+    if (::tcsetattr(fd.Get(), TCSANOW, originalLine.get()) == 0 && originalSpeeds.custom) {
+        RestoreSpeeds(fd.Get(), originalSpeeds);
+    }
+    originalLine.reset();
+}
+
 void SerialPort::Close() {
+    readBack = {};
     if (!fd.IsOpen()) {
         return;
     }
+    // Still exclusive and locked meanwhile, so no other program sees the line half set.
+    RestoreLine();
     // The exclusive flag belongs to the terminal, not to this descriptor: it would
     // outlive the close wherever something else keeps the terminal open. Only a flag
     // this object set is cleared, never another holder's.

@@ -4,11 +4,14 @@
 // PortResult in one place (serial_port.cpp), and no operation throws.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/unique_fd.h"
+#include "serial/custom_baud.h"
 #include "serial/device_identity.h"
 #include "serial/line_errors.h"
+#include "serial/line_readback.h"
 #include "serial/line_settings.h"
 
 enum class PortResult {
@@ -51,7 +54,7 @@ struct ModemLines {
 
 class SerialPort {
   public:
-    SerialPort() = default;
+    SerialPort();
     ~SerialPort();
     SerialPort(SerialPort&& other) noexcept;
     SerialPort& operator=(SerialPort&& other) noexcept;
@@ -64,14 +67,20 @@ class SerialPort {
     // whatever this object held before. Only a pseudo-terminal or a device of the tty
     // class under ttyClassRoot is opened; anything else is refused (NotTerminal) without
     // being opened. A port locked by another program is Busy. On failure nothing stays
-    // open, and LastErrno tells the system's error.
+    // open, and LastErrno tells the system's error. The line's settings as they were found
+    // are kept, and Close puts them back.
     PortResult Open(const std::string& devicePath, const std::string& ttyClassRoot = kTtyClassRoot,
                     ModemLines lines = {});
     // Applies the line settings; also the probe that notices a device gone away (Gone),
     // so it neither flushes nor waits. BadSettings for what no line can be set to (baud
     // rate 0, data bits outside 5..8, one and a half stop bits without 5 data bits),
-    // leaving the line as it was; Failed on a closed port.
+    // leaving the line as it was; Failed on a closed port. A driver may keep values of its
+    // own for settings it cannot do, and still answer Ok: the line is read back after it
+    // is set, and ReadBack tells what is in force.
     PortResult Apply(const LineSettings& settings);
+    // The settings of the last Apply that succeeded and the line as the driver reported it
+    // just after; both empty before one and after Close.
+    const LineReadBack& ReadBack() const { return readBack; }
     // Asserts or clears DTR and RTS. A device without modem lines (a pseudo-terminal)
     // answers ENOTTY or EINVAL: that is no failure.
     PortResult SetModemLines(ModemLines lines);
@@ -102,6 +111,8 @@ class SerialPort {
     // as they were: a driver that keeps none (a pseudo-terminal, many USB adapters)
     // answers EINVAL (BadSettings) or ENOTTY (NotTerminal), a device gone away EIO (Gone).
     PortResult ErrorCounts(LineErrorCounts& counts);
+    // Puts the line's settings back as Open found them, so the next program finds the
+    // port as it was, then releases the exclusive flag, the lock and the descriptor.
     void Close();
 
     bool IsOpen() const { return fd.IsOpen(); }
@@ -113,7 +124,13 @@ class SerialPort {
     PortResult Fail(int error);
     // Sets the terminal's exclusive flag (TIOCEXCL) and remembers that this object did.
     bool TakeExclusive();
+    // Sets the line back as Open found it, when this object saved it.
+    void RestoreLine();
     UniqueFd fd;
     int lastErrno = 0;
     bool exclusiveTaken = false;  // this object set the terminal's exclusive flag
+    // The line as Open found it: its record and its speeds, custom rates included.
+    std::unique_ptr<termios> originalLine;
+    LineSpeeds originalSpeeds;
+    LineReadBack readBack;
 };

@@ -132,8 +132,11 @@ TEST_F(AccessibleNames, ThePortBoxTellsTheLinkStateBesidesItsColour) {
     form.CheckConnectTimer();
     EXPECT_EQ(description(), LinkDescription(LinkState::Lost));
     form.AutoConnect->setChecked(true);
-    form.CheckConnectTimer();  // the device is still away: the reopen fails
-    EXPECT_EQ(description(), LinkDescription(LinkState::Reopening));
+    form.CheckConnectTimer();  // the device is still away: the reopen fails, and says why
+    EXPECT_EQ(description(), LinkDescription(LinkState::Reopening) +
+                                 QStringLiteral(". Устройства %1 нет: проверьте, подключено ли "
+                                                "оно и верно ли указано имя порта.")
+                                     .arg(QString::fromStdString(device.Path())));
     device.PlugBack();
     form.CheckConnectTimer();
     EXPECT_EQ(description(), LinkDescription(LinkState::Open));

@@ -26,9 +26,7 @@ namespace {
 
 // The message of a failed connect: the fixed text, then the reason on a line of its own.
 QString OpenFailed(const QString& reason) {
-    return QStringLiteral(
-               "Что-то не открывается порт. Программа может работать только с COM1..COM9.\n") +
-           reason;
+    return QStringLiteral("Что-то не открывается порт.\n") + reason;
 }
 QString Path(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));

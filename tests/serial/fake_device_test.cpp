@@ -2,6 +2,7 @@
 // device does.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "serial/custom_baud.h"
 #include "serial/serial_port.h"
 #include "support/fake_device.h"
 #include "support/temp_dir.h"
@@ -87,10 +89,16 @@ TEST_F(FakeDeviceBehaviour, WaitingForWrittenBytesKeepsTimersRunning) {
     EXPECT_EQ(device.Written(), "tick");
 }
 
-TEST_F(FakeDeviceBehaviour, KeepsTheSettingsTheProgramLeft) {
-    ASSERT_EQ(port.Open(device.Path()), PortResult::Ok);
-    ASSERT_EQ(port.Apply(LineSettings{250000, 8, 0, TwoStopBits}), PortResult::Ok);
-    port.Close();
+TEST_F(FakeDeviceBehaviour, KeepsTheSettingsLeftOnItAfterAClose) {
+    // A program that sets the line and closes it without setting it back.
+    const int other = ::open(device.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    termios line{};
+    ASSERT_EQ(::tcgetattr(other, &line), 0);
+    line.c_cflag |= CSTOPB;
+    ASSERT_EQ(::tcsetattr(other, TCSANOW, &line), 0);
+    ASSERT_TRUE(SetCustomBaud(other, 250000));
+    ::close(other);
     EXPECT_EQ(device.BaudRate(), 250000u);
     EXPECT_NE(device.Termios().c_cflag & CSTOPB, 0u);
 }

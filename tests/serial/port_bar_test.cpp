@@ -4,6 +4,7 @@
 // devices.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,10 +22,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/accessible_names.h"
 #include "fake_port_tree.h"
 #include "platform/widget_helpers.h"
 #include "serial/latency.h"
 #include "serial/port_list_view.h"
+#include "serial/port_messages.h"
 #include "serial/port_tooltip.h"
 #include "support/fake_device.h"
 #include "support/window_fixture.h"
@@ -62,11 +65,16 @@ class PortBar : public ::testing::Test {
         fake.RemovePort(name);
     }
     std::string Dev(const std::string& name) const { return fake.tree.dev + "/" + name; }
-    // A rate the program never sets, to tell whether it opened the device since.
+    // A rate the program never sets, to tell whether it opened the device since; set as
+    // another program would, which leaves it on the line when it closes.
     static void SetMarkRate(const std::string& path) {
-        SerialPort port;
-        ASSERT_EQ(port.Open(path), PortResult::Ok);
-        ASSERT_EQ(port.Apply(LineSettings{4800, 8, NoParity, OneStopBit}), PortResult::Ok);
+        const int other = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(other, 0);
+        termios line{};
+        ASSERT_EQ(::tcgetattr(other, &line), 0);
+        ASSERT_EQ(::cfsetspeed(&line, B4800), 0);
+        ASSERT_EQ(::tcsetattr(other, TCSANOW, &line), 0);
+        ::close(other);
     }
 
     // The port bar's context menu as a right click on source opens it.
@@ -155,6 +163,28 @@ TEST_F(PortBar, SameAdapterIsReopenedUnderItsNewNumberAndAnotherNever) {
     ASSERT_TRUE(third->WaitForWritten(2));
     EXPECT_EQ(third->Written(), "hi");
     EXPECT_EQ(second->Written(), "");
+}
+
+TEST_F(PortBar, ReopenOfAnAdapterAwaySaysSoAlsoWhileAnotherHasItsNumber) {
+    Plug(first, "ttyUSB0", "usb1/1-1", kFtdiA);
+    form.BTRescanClick();
+    form.AutoConnect->setChecked(true);
+    QTest::mouseClick(form.BTConnect, Qt::LeftButton);
+    ASSERT_TRUE(form.state.PortOpen());
+    Pull(first, "ttyUSB0");
+    const QString away = AdapterAwayReason(Dev("ttyUSB0"));
+    for (const bool otherPlugged : {false, true}) {
+        if (otherPlugged) {
+            Plug(second, "ttyUSB0", "usb1/1-2", kFtdiB);
+        }
+        form.CheckConnectTimer();
+        EXPECT_FALSE(form.state.PortOpen());
+        EXPECT_TRUE(
+            form.ComPort->toolTip().endsWith(QStringLiteral("\n") + ReopenFailureText(away)))
+            << form.ComPort->toolTip().toStdString();
+        EXPECT_EQ(form.ComPort->accessibleDescription(),
+                  LinkDescription(LinkState::Reopening) + QStringLiteral(". ") + away);
+    }
 }
 
 TEST_F(PortBar, StableNameTypedByTheUserStaysAcrossTheReplug) {

@@ -80,9 +80,13 @@ TEST(PortMessages, AnyOtherFailureGivesTheSystemText) {
 TEST(PortMessages, FailedConnectKeepsTheFixedTextAndAddsTheReasonBelow) {
     const OpenFailure failure{PortResult::NotFound, "/dev/ttyUSB0", ENOENT, {}, {}, {}};
     EXPECT_EQ(OpenFailedMessage(failure),
-              QStringLiteral("Что-то не открывается порт. Программа может работать только с "
-                             "COM1..COM9.\n") +
-                  OpenFailureReason(failure));
+              QStringLiteral("Что-то не открывается порт.\n") + OpenFailureReason(failure));
+}
+
+TEST(PortMessages, AdapterAwayNamesThePathItHadAndThatItIsAwaitedUnderAnyNumber) {
+    EXPECT_EQ(AdapterAwayReason("/dev/ttyUSB0"),
+              QStringLiteral("Адаптер, открытый как /dev/ttyUSB0, не подключён: его ждут под "
+                             "любым номером."));
 }
 
 // The group named for a refused device: its own group where that group may read and

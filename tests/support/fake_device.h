@@ -65,8 +65,8 @@ class FakeDevice {
     void PlugBack();
     bool IsPlugged() const { return master >= 0; }
 
-    // The line settings as the program left them: termios requests on the master act on
-    // the slave, so this works whatever mode the program set. Throws when unplugged.
+    // The line settings as they are now: termios requests on the master act on the
+    // slave, so this works whatever mode the program set. Throws when unplugged.
     struct termios Termios() const;
     // The output speed in baud, custom rates included (termios2). Throws when unplugged.
     uint32_t BaudRate() const;
@@ -87,7 +87,7 @@ class FakeDevice {
     int master = -1;
     // Kept open while plugged, so the terminal lives on when the program closes its
     // descriptor: the master then never reads EIO between two opens by the program,
-    // and the settings the program left stay readable.
+    // and the settings left on the line at a close stay readable.
     int slave = -1;
     std::string written;
     unsigned plugCount = 0;
