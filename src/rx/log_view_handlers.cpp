@@ -93,8 +93,8 @@ bool TForm1::AddLogLine(const std::string& line, bool marked) {
 }
 
 void TForm1::FlushLogView() {
-    // A packet left for later is complete by now (a batch comes well after the
-    // inactivity time that left it). While a tick waits in a message box it stays.
+    // A packet left for later whose tick has passed is completed before the picture.
+    // While a tick waits in a message box it stays.
     if (!state.rxBusy) {
         state.rxBusy = true;
         state.rxBusy = !SettleDeferredPacket(WeekMilliseconds(Env().Now()));

@@ -10,6 +10,10 @@ RecordingEnvironment::~RecordingEnvironment() {
     SetEnvironment(nullptr);
 }
 
+QDateTime RecordingEnvironment::Now() {
+    return realTime.isValid() ? clock.addMSecs(realTime.elapsed()) : clock;
+}
+
 void RecordingEnvironment::Wait(int milliseconds) {
     waits.push_back(milliseconds);
     Advance(milliseconds);
