@@ -262,9 +262,9 @@ class TForm1 : public QWidget {
     // that would have come after its read would have completed it, once the week-clock
     // time now is past that tick (bytes that came before it would have woken the port
     // watch sooner) or has fallen back; until then it stays left. An inactivity time
-    // raised meanwhile starts the ticks again instead, to wait it out. A tick or a send
-    // that goes on to read forgets it after this: what it reads joins the packet as at
-    // that tick. False when logging it failed.
+    // raised meanwhile starts the ticks again instead, to wait it out. A tick that goes on
+    // to read, or a send whose take-in finds bytes, forgets it after this: what it reads
+    // joins the packet as at that tick. False when logging it failed.
     bool SettleDeferredPacket(int32_t now);
     // Completes a packet left for later at once, as at the close, when no tick follows.
     // False when logging it failed (reported).

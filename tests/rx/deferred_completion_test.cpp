@@ -137,6 +137,21 @@ TEST_F(DeferredCompletion, ASendLogsTheLeftPacketFirst) {
     EXPECT_EQ(lines[1], TimeStampPrefix(LogDirection::TX, program.env.clock.time()) + "cmd");
 }
 
+// A send within the millisecond before the left-out tick finds nothing waiting: the
+// packet goes on as a packet being collected does, and its tick completes it after the
+// sent entry, although the device sends nothing more.
+TEST_F(DeferredCompletion, ASendJustBeforeTheLeftOutTickLeavesItToThatTick) {
+    Send("answer");
+    Tick();
+    const std::string received = StampIn(1);
+    form.MainStrCmd->setText(QStringLiteral("cmd"));
+    form.ButtonSendClick();
+    const std::string sent = TimeStampPrefix(LogDirection::TX, program.env.clock.time()) + "cmd";
+    ASSERT_EQ(form.state.rxCount, 6);
+    ASSERT_TRUE(WaitFor([&] { return form.state.rxCount == 0; }));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{sent, received + "answer"}));
+}
+
 // The window closes right after a line came, before anything completed it: the log file
 // has the line.
 class DeferredAtClose : public RecordedReceive {};
