@@ -11,6 +11,9 @@ RecordingEnvironment::~RecordingEnvironment() {
 }
 
 QDateTime RecordingEnvironment::Now() {
+    if (onNow) {
+        onNow();
+    }
     return realTime.isValid() ? clock.addMSecs(realTime.elapsed()) : clock;
 }
 

@@ -44,6 +44,9 @@ class RecordingEnvironment : public Environment {
     // Runs while a message box or a modal window is "open", as the nested event loop
     // would run timers and clicks meanwhile.
     std::function<void()> whileModal;
+    // Runs at every reading of the clock, before it is read: for a device that must
+    // answer at a precise step of what the program does.
+    std::function<void()> onNow;
 
   private:
     QElapsedTimer realTime;  // valid once the clock follows real time
