@@ -224,8 +224,13 @@ class TForm1 : public QWidget {
     std::string MakeLogLine(LogDirection direction, const std::string& body);
     // Appends an entry that passes the filter to the view and hands it to the log file.
     // A marked entry is marked in the view only (the file's format has no room for it).
-    // Returns false when writing the log file failed (the failure is already reported).
-    bool AddLogLine(const std::string& line, bool marked = false);
+    // shownAs, when given, is set to the entry in the view, or to none when the filter
+    // dropped it. Returns false when writing the log file failed (the failure is already
+    // reported).
+    bool AddLogLine(const std::string& line, bool marked = false,
+                    std::optional<LogEntryRef>* shownAs = nullptr);
+    // Marks an entry in the view after it was appended, as AddLogLine marks one.
+    void MarkLogEntry(LogEntryRef entry);
     // StaticText3 := "TX: " txTotalBytes " RX: " rxTotalBytes.
     void ShowByteTotals();
     // The captions of the statistics panel: "Send: n", "Read: n", and the read gaps
@@ -233,6 +238,8 @@ class TForm1 : public QWidget {
     void ShowSendCount();
     void ShowReadCount();
     void ShowReadGaps();
+    // PStats's tooltip: the line errors since the connection and the given-up packets.
+    void ShowStatisticsToolTip();
     // Shows the captions that reads changed since they were last shown; the log view's
     // batch draw calls it, so they change at most once a batch.
     void ShowPendingStatistics();
