@@ -44,6 +44,7 @@ struct AppState {
     // Receive and statistics
     int32_t rxTimeoutMs = 0;
     int32_t sendCount = 0;
+    int32_t givenUpPackets = 0;  // of the sends counted, given up before they had left
     int32_t readCount = 0;
     int32_t minReadGap = kNoReadGap;
     int32_t maxReadGap = 0;

@@ -230,8 +230,13 @@ class TForm1 : public QWidget {
     std::string MakeLogLine(LogDirection direction, const std::string& body);
     // Appends an entry that passes the filter to the view and hands it to the log file.
     // A marked entry is marked in the view only (the file's format has no room for it).
-    // Returns false when writing the log file failed (the failure is already reported).
-    bool AddLogLine(const std::string& line, bool marked = false);
+    // shownAs, when given, is set to the entry in the view, or to none when the filter
+    // dropped it. Returns false when writing the log file failed (the failure is already
+    // reported).
+    bool AddLogLine(const std::string& line, bool marked = false,
+                    std::optional<LogEntryRef>* shownAs = nullptr);
+    // Marks an entry in the view after it was appended, as AddLogLine marks one.
+    void MarkLogEntry(LogEntryRef entry);
     // StaticText3 := "TX: " txTotalBytes " RX: " rxTotalBytes.
     void ShowByteTotals();
     // The captions of the statistics panel: "Send: n", "Read: n", and the read gaps
@@ -239,6 +244,8 @@ class TForm1 : public QWidget {
     void ShowSendCount();
     void ShowReadCount();
     void ShowReadGaps();
+    // PStats's tooltip: the line errors since the connection and the given-up packets.
+    void ShowStatisticsToolTip();
     // Shows the captions that reads changed since they were last shown; the log view's
     // batch draw calls it, so they change at most once a batch.
     void ShowPendingStatistics();
@@ -268,9 +275,9 @@ class TForm1 : public QWidget {
     // that would have come after its read would have completed it, once the week-clock
     // time now is past that tick (bytes that came before it would have woken the port
     // watch sooner) or has fallen back; until then it stays left. An inactivity time
-    // raised meanwhile starts the ticks again instead, to wait it out. A tick or a send
-    // that goes on to read forgets it after this: what it reads joins the packet as at
-    // that tick. False when logging it failed.
+    // raised meanwhile starts the ticks again instead, to wait it out. A tick that goes on
+    // to read, or a send whose take-in finds bytes, forgets it after this: what it reads
+    // joins the packet as at that tick. False when logging it failed.
     bool SettleDeferredPacket(int32_t now);
     // Completes a packet left for later at once, as at the close, when no tick follows.
     // False when logging it failed (reported).

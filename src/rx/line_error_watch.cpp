@@ -8,20 +8,9 @@
 // USB adapters) fails it at once, with EINVAL or ENOTTY, so it is asked once a
 // connection, never at each read; any other failure means the device is going away, and
 // the connection check is about to close it. Neither is told: failures of the device are
-// quiet, and the tooltip then stays as the panel has it without counters (none).
-#include <QFrame>
-
+// quiet, and the tooltip then tells no line errors (ShowStatisticsToolTip).
 #include "app/main_window.h"
 #include "serial/line_errors.h"
-
-namespace {
-
-void ShowLineErrors(QWidget* panel, const std::optional<LineErrorTally>& tally) {
-    panel->setToolTip(tally ? QString::fromStdString(LineErrorsToolTip(tally->SinceConnection()))
-                            : QString());
-}
-
-}  // namespace
 
 void TForm1::WatchLineErrors() {
     lineErrors.reset();
@@ -29,7 +18,7 @@ void TForm1::WatchLineErrors() {
     if (state.PortOpen() && PortErrorCounts(atOpen) == PortResult::Ok) {
         lineErrors.emplace(atOpen);
     }
-    ShowLineErrors(PStats, lineErrors);
+    ShowStatisticsToolTip();
 }
 
 bool TForm1::LineErrorsRose() {
@@ -39,12 +28,12 @@ bool TForm1::LineErrorsRose() {
     LineErrorCounts reading;
     if (PortErrorCounts(reading) != PortResult::Ok) {
         lineErrors.reset();
-        ShowLineErrors(PStats, lineErrors);
+        ShowStatisticsToolTip();
         return false;
     }
     if (!lineErrors->Take(reading)) {
         return false;
     }
-    ShowLineErrors(PStats, lineErrors);
+    ShowStatisticsToolTip();
     return true;
 }

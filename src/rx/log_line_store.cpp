@@ -5,7 +5,7 @@
 #include "rx/rx_render.h"
 #include "rx/view_encoding.h"
 
-void LogLineStore::Append(std::string_view entry, bool marked) {
+LogEntryRef LogLineStore::Append(std::string_view entry, bool marked) {
     const int first = LineCount();
     std::string_view shown = ShownPart(entry);
     for (bool entryStart = true;; entryStart = false) {
@@ -22,6 +22,18 @@ void LogLineStore::Append(std::string_view entry, bool marked) {
                                      lines[static_cast<size_t>(first) - 1].mayContinue &&
                                      FindCutCharacter(Bytes(first - 1), Bytes(first)).head > 0;
     DecodeFrom(completesLineBefore ? first - 1 : first);
+    return {generation, first};
+}
+
+bool LogLineStore::Mark(LogEntryRef entry) {
+    if (entry.generation != generation || entry.firstLine >= LineCount()) {
+        return false;
+    }
+    for (int line = entry.firstLine;
+         line < LineCount() && (line == entry.firstLine || !At(line).entryStart); ++line) {
+        lines[static_cast<size_t>(line)].marked = true;
+    }
+    return true;
 }
 
 void LogLineStore::AddLine(std::string_view lineBytes, bool entryStart, bool marked) {
@@ -103,6 +115,7 @@ void LogLineStore::Clear() {
     breaks.clear();
     lines.clear();
     rows = 0;
+    ++generation;
 }
 
 void LogLineStore::Rewrap(const CharMetrics& newMetrics, int32_t newWidth) {

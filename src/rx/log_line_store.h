@@ -19,6 +19,13 @@
 #include "platform/text_codec.h"
 #include "rx/line_wrap.h"
 
+// An entry appended to a store, as later calls name it. It names nothing once the store
+// has been emptied since.
+struct LogEntryRef {
+    uint64_t generation = 0;  // of the store's emptyings before it
+    int firstLine = 0;
+};
+
 class LogLineStore {
   public:
     struct Line {
@@ -38,7 +45,10 @@ class LogLineStore {
     // Appends an entry: it begins on a new line; each CR LF pair in it starts another.
     // In UTF-8 a character whose rest opens this entry is shown whole on the line
     // before (view_encoding.h), which is then decoded and wrapped anew.
-    void Append(std::string_view entry, bool marked = false);
+    LogEntryRef Append(std::string_view entry, bool marked = false);
+    // Marks the lines of an entry appended earlier, as if it had been appended marked;
+    // false, with nothing changed, when the store was emptied since.
+    bool Mark(LogEntryRef entry);
     void Clear();
     // Wraps every line anew for other metrics or another width.
     void Rewrap(const CharMetrics& metrics, int32_t width);
@@ -93,4 +103,5 @@ class LogLineStore {
     CharMetrics metrics;
     int32_t width = 1;
     TextEncoding encoding = TextEncoding::Cp1251;
+    uint64_t generation = 0;  // times emptied
 };

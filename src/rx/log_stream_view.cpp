@@ -99,10 +99,17 @@ void LogStreamView::KeepWrapCurrent() {
     store.Rewrap(ViewMetrics(unshaped), std::max(1, width) * kFixedScale);
 }
 
-void LogStreamView::Append(std::string_view entry, bool marked) {
+LogEntryRef LogStreamView::Append(std::string_view entry, bool marked) {
     KeepWrapCurrent();
-    store.Append(entry, marked);
+    const LogEntryRef appended = store.Append(entry, marked);
     KeepSelectionInText();
+    return appended;
+}
+
+void LogStreamView::Mark(LogEntryRef entry) {
+    if (store.Mark(entry)) {
+        viewport()->update();
+    }
 }
 
 void LogStreamView::SetEncoding(TextEncoding encoding) {

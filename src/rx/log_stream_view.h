@@ -41,7 +41,9 @@ class LogStreamView : public QAbstractScrollArea {
 
     // Adds an entry; it shows at the next Draw. The rows of a marked entry carry a red
     // bar in the left margin; its text is the same as any other's.
-    void Append(std::string_view entry, bool marked = false);
+    LogEntryRef Append(std::string_view entry, bool marked = false);
+    // Marks an entry appended earlier, unless the view has been emptied since.
+    void Mark(LogEntryRef entry);
     // Shows what the view holds decoded in the encoding, and what comes after it.
     void SetEncoding(TextEncoding encoding);
     TextEncoding Encoding() const { return store.Encoding(); }

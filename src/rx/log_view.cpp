@@ -4,8 +4,12 @@
 
 #include "rx/log_stream_view.h"
 
-void LogView::Append(std::string_view entry, bool marked) {
-    view->Append(entry, marked);
+LogEntryRef LogView::Append(std::string_view entry, bool marked) {
+    return view->Append(entry, marked);
+}
+
+void LogView::Mark(LogEntryRef entry) {
+    view->Mark(entry);
 }
 
 void LogView::Draw() {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <string_view>
 
+#include "rx/log_line_store.h"
+
 class LogStreamView;
 
 class LogView {
@@ -13,7 +15,9 @@ class LogView {
 
     // Adds an entry; it begins on a new line of the view and shows with the next batch.
     // A marked entry's rows carry a marker beside its text (LogStreamView::Append).
-    void Append(std::string_view entry, bool marked = false);
+    LogEntryRef Append(std::string_view entry, bool marked = false);
+    // Marks an entry appended earlier, unless the view has been emptied since.
+    void Mark(LogEntryRef entry);
     // Kept for callers that want the entries in before they look: they already are.
     void Flush() {}
     // Brings the view's scroll bar and picture up to date.

@@ -80,11 +80,17 @@ std::string TForm1::MakeLogLine(LogDirection direction, const std::string& body)
     return line;
 }
 
-bool TForm1::AddLogLine(const std::string& line, bool marked) {
+bool TForm1::AddLogLine(const std::string& line, bool marked, std::optional<LogEntryRef>* shownAs) {
+    if (shownAs != nullptr) {
+        shownAs->reset();
+    }
     if (!PassesFilter(line, rx->FilterBytes())) {
         return true;
     }
-    rx->view.Append(line, marked);
+    const LogEntryRef appended = rx->view.Append(line, marked);
+    if (shownAs != nullptr) {
+        *shownAs = appended;
+    }
     rx->ScheduleBatch();
     // The size limit is the housekeeping tick's; it may rest until an entry passes it.
     if (rx->view.LineCount() > kMaxLogLines) {
@@ -93,9 +99,13 @@ bool TForm1::AddLogLine(const std::string& line, bool marked) {
     return WriteLogFileLine(line);
 }
 
+void TForm1::MarkLogEntry(LogEntryRef entry) {
+    rx->view.Mark(entry);
+}
+
 void TForm1::FlushLogView() {
-    // A packet left for later is complete by now (a batch comes well after the
-    // inactivity time that left it). While a tick waits in a message box it stays.
+    // A packet left for later whose tick has passed is completed before the picture.
+    // While a tick waits in a message box it stays.
     if (!state.rxBusy) {
         state.rxBusy = true;
         state.rxBusy = !SettleDeferredPacket(WeekMilliseconds(Env().Now()));

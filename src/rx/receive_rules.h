@@ -48,10 +48,11 @@ TickCompletion TickCompletionFor(int32_t quiet, int32_t rxTimeoutMs, DataMode mo
 // waits, no byte has come for the inactivity time (quiet, measured at this tick), so the
 // next tick would only complete the packet, and no answer waits for it (the after-answer
 // mode sends the next command the moment the answer is complete). The packet is then
-// completed by whatever comes first, the next bytes or the next batch, as that tick
-// would have completed it; a stream of lines costs one wake-up a line. Reads in
-// consecutive ticks (readGap, between the last two reads, 0 or 1) show bytes coming all
-// the time: the next tick is likely to read more, and the timer keeps ticking.
+// completed at that tick's time by a timer of its own, or sooner by whatever comes
+// first after it (the next bytes, a batch, a send), as that tick would have completed
+// it; the receive timer rests meanwhile. Reads in consecutive ticks (readGap, between
+// the last two reads, 0 or 1) show bytes coming all the time: the next tick is likely to
+// read more, and the timer keeps ticking.
 bool CompletionCanWait(int32_t quiet, int32_t rxTimeoutMs, bool answerAwaited, int32_t readGap);
 
 // Whether the buffered bytes are completed as a packet: always in HEX; in ASCII when

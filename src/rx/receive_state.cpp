@@ -16,6 +16,14 @@ TForm1::ReceiveState::ReceiveState(TForm1& form)
     batchTimer.setInterval(kBatchMs);
     QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { this->form.FlushLogView(); });
     hangUpWatch = new HangUpWatch(this, [this] { this->form.PortHungUp(); });
+    leftPacketTimer.setSingleShot(true);
+    leftPacketTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&leftPacketTimer, &QTimer::timeout, this, [this] {
+        // Completed meanwhile, or the timer ticks again and will complete it.
+        if (deferred && resting) {
+            TickWhileResting();
+        }
+    });
 }
 
 void TForm1::ReceiveState::ScheduleBatch() {
@@ -45,6 +53,9 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
                           form.RBAfterAns->isChecked(),
                           readTimes.lastReadTime - readTimes.prevReadTime)) {
         deferred = Deferred{now + 1, Env().Now().time().addMSecs(1)};
+        // Nothing else is sure to come after the left-out tick: a batch already pending
+        // may come within its millisecond, which leaves the packet as it is.
+        leftPacketTimer.start(1);
         ScheduleBatch();
         idle = true;
     }
@@ -94,15 +105,17 @@ void TForm1::ReceiveState::WatchPort() {
             portWatch->setEnabled(false);
             return;
         }
-        // The timer starts only if the tick does not rest again at once, as it does
-        // after the read of a line.
-        resting = false;
-        idleTicks = 0;
-        form.RxTimerTimer();
-        if (!resting) {
-            Wake();
-        }
+        TickWhileResting();
     });
+}
+
+void TForm1::ReceiveState::TickWhileResting() {
+    resting = false;
+    idleTicks = 0;
+    form.RxTimerTimer();
+    if (!resting) {
+        Wake();
+    }
 }
 
 void TForm1::ReceiveState::Wake() {

@@ -35,8 +35,8 @@ struct TForm1::ReceiveState : public QObject {
     static constexpr int kStreamGapMs = 250;
     // Consecutive ticks that emptied the port's queue and left an empty buffer before the
     // timer rests: the first. Bytes that come then wake the port watch, which reads them
-    // at once, so a stream of lines costs one wake-up a line, its read (the next line or
-    // batch completes it, CompletionCanWait), instead of a tick every millisecond.
+    // at once, so a stream of lines costs its reads and the ticks that complete its
+    // packets (CompletionCanWait), instead of a tick every millisecond.
     static constexpr int kIdleTicksBeforeRest = 1;
 
     explicit ReceiveState(TForm1& form);
@@ -59,12 +59,18 @@ struct TForm1::ReceiveState : public QObject {
     // it again as soon as a byte waits. A tick that leaves bytes waiting keeps it
     // running, and so does one that leaves bytes buffered, so packet completion by the
     // inactivity time stays exact, unless the next tick would only complete the packet
-    // (CompletionCanWait): then the packet is deferred and the timer rests.
+    // (CompletionCanWait): then the packet is left for later, the timer rests, and
+    // leftPacketTimer runs that tick when its time comes, unless bytes, a batch or a
+    // send complete the packet before.
     void AfterTick(int32_t now);
     // Watches the port's current descriptor, if it is open, for bytes and for a hang-up.
     void WatchPort();
     // Ticks every millisecond again.
     void Wake();
+    // One receive tick now, out of the resting timer's turn (bytes woke the port watch,
+    // or a left packet's tick is due); the timer starts again only if the tick does not
+    // rest at once, as it does after the read of a line.
+    void TickWhileResting();
 
     // After a failed write of the log file: the failure is reported once and recording
     // pauses; the file keeps what it holds, and the unwritten bytes are kept for later.
@@ -112,4 +118,7 @@ struct TForm1::ReceiveState : public QObject {
         QTime stamp;
     };
     std::optional<Deferred> deferred;
+    // Runs the left-out tick at its time: nothing else may come (the device has said all
+    // it will, no batch is pending, no send follows), and the packet must not wait for it.
+    QTimer leftPacketTimer;
 };

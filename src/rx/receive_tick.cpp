@@ -117,15 +117,16 @@ bool TForm1::TakeInBeforePurge() {
         return true;
     }
     const int32_t now = WeekMilliseconds(Env().Now());
-    // A packet left for later was read before the send: it comes first.
+    // A packet left for later was read before the send: it comes first, once its tick
+    // has passed. Until then it stays left, unless bytes that wait join it.
     if (!SettleDeferredPacket(now)) {
         return false;
     }
-    rx->deferred.reset();
     for (int round = 0; round < kMaxRounds; ++round) {
         if (ReadWaitingBytes(now) <= 0) {
             break;
         }
+        rx->deferred.reset();
         QuietTime(now, true, state.lastRxActivity);
         if (!ReadBufRxInLog(true, false)) {
             return false;

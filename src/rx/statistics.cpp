@@ -1,5 +1,6 @@
 // The traffic statistics of the statistics panel, the byte totals and the inactivity
 // time's spinner.
+#include <QFrame>
 #include <QPushButton>
 
 #include "app/main_window.h"
@@ -8,6 +9,8 @@
 #include "platform/widget_helpers.h"
 #include "rx/receive_rules.h"
 #include "rx/receive_state.h"
+#include "rx/statistics_tooltip.h"
+#include "serial/line_errors.h"
 
 void TForm1::TimeOutRxClick(bool up) {
     state.rxTimeoutMs = StepRxTimeout(state.rxTimeoutMs, up);
@@ -24,9 +27,17 @@ void TForm1::BTClrStatClick() {
     state.maxReadGap = 0;
     state.sendCount = 0;
     state.readCount = 0;
+    state.givenUpPackets = 0;
     ShowReadGaps();
     ShowReadCount();
     ShowSendCount();
+    ShowStatisticsToolTip();
+}
+
+void TForm1::ShowStatisticsToolTip() {
+    const std::string errors =
+        lineErrors ? LineErrorsToolTip(lineErrors->SinceConnection()) : std::string();
+    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, state.givenUpPackets)));
 }
 
 void TForm1::ShowPendingStatistics() {

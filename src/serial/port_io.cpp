@@ -10,10 +10,12 @@
 
 void TForm1::PortWrite(const char* bytes, int n) {
     // The purge, then the packet goes to the send side's writer: the driver takes what
-    // it can at once, the rest follows as the line makes room (tx/send_state.h). Neither
-    // the purge nor a failing write is reported: a device that fails here is noticed by
-    // the once-a-second probe of the connection control.
-    state.portHandle.Discard();
+    // it can at once, the rest follows as the line makes room (tx/send_state.h). The
+    // purge drops only output: the take-in before it has logged what the device said,
+    // and what came since is the answer's start, read by the next tick. Neither the purge
+    // nor a failing write is reported: a device that fails here is noticed by the
+    // once-a-second probe of the connection control.
+    state.portHandle.DiscardOutput();
     tx->BeginPacket(std::string_view(bytes, static_cast<size_t>(std::max(0, n))));
 }
 

@@ -86,7 +86,7 @@ void TForm1::SendNextPacket() {
     if (!TakeInBeforePurge()) {
         return;
     }
-    if (!AddLogLine(MakeLogLine(LogDirection::TX, packet->body))) {
+    if (!AddLogLine(MakeLogLine(LogDirection::TX, packet->body), false, &tx->outgoingEntry)) {
         return;
     }
     const int size = static_cast<int>(packet->packet.size());

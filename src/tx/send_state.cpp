@@ -80,8 +80,7 @@ void TForm1::SendState::RunWriter() {
                 outgoing.End();
                 break;
             case WriteStep::GiveUp:
-                state.portHandle.DiscardOutput();
-                outgoing.End();
+                GiveUp();
                 break;
         }
     }
@@ -110,11 +109,20 @@ void TForm1::SendState::WriteMore() {
     if (form.state.portHandle.WriteSome(outgoing.Unsent(), written) != PortResult::Ok) {
         // A failing device is not reported here: the connection control notices it.
         // The packet is given up, as on a stalled line.
-        form.state.portHandle.DiscardOutput();
-        outgoing.End();
+        GiveUp();
         return;
     }
     outgoing.Taken(written);
+}
+
+void TForm1::SendState::GiveUp() {
+    form.state.portHandle.DiscardOutput();
+    outgoing.End();
+    if (outgoingEntry) {
+        form.MarkLogEntry(*outgoingEntry);
+    }
+    ++form.state.givenUpPackets;
+    form.ShowStatisticsToolTip();
 }
 
 void TForm1::SendState::WatchForRoom(bool on) {

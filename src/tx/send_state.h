@@ -17,11 +17,13 @@
 // steps in the call that asked; a waiting one completes them when its turn comes, and its
 // take-in happens then, just before its own purge, while the receive tick has gone on
 // reading meanwhile. A line that takes no byte for about a second (on the environment's
-// clock) gives the packet up: its unsent bytes are discarded and the next one's turn
+// clock) gives the packet up: its unsent bytes are discarded, its sent entry is marked
+// in the view and counted in the statistics panel's tooltip, and the next one's turn
 // comes. Closing the port drops every packet. sendBusy is held while a turn's steps run,
 // so a request made from a message box they show is dropped, as during any send.
 #include <QObject>
 #include <QTimer>
+#include <optional>
 
 #include "app/main_window.h"
 #include "tx/history.h"
@@ -42,6 +44,9 @@ struct TForm1::SendState : public QObject {
     // The packets waiting their turn, and the one going out.
     PacketQueue waiting;
     OutgoingPacket outgoing;
+    // The sent entry of the packet going out, as the log view shows it (none when the
+    // filter dropped it).
+    std::optional<LogEntryRef> outgoingEntry;
 
     // Starts the packet going out, right after its purge: the driver takes what it can
     // at once, the rest follows from the event loop.
@@ -61,6 +66,9 @@ struct TForm1::SendState : public QObject {
     void WriteMore();
     // Watches the port for room while the packet going out has bytes left to hand over.
     void WatchForRoom(bool on);
+    // Ends the packet going out before it has left: its unsent bytes are discarded, its
+    // entry marked, and it is counted.
+    void GiveUp();
 
     QSocketNotifier* roomWatch = nullptr;
     // Looks at the line again: for the end of a drain, for a stall while waiting for

@@ -1,7 +1,9 @@
 // A packet whose completing tick is left out: the tick after a read that emptied the
-// port would only have completed the packet, so the timer rests and the next bytes, the
-// next batch or a send complete it as that tick would have, its time stamp included.
+// port would only have completed the packet, so the receive timer rests, and the next
+// bytes, the next batch or a send complete it as that tick would have, its time stamp
+// included; when none comes first, that tick runs at its time all the same.
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "receive_fixture.h"
@@ -41,6 +43,32 @@ TEST_F(DeferredCompletion, TheBatchCompletesThePacketWithTheStampOfTheLeftOutTic
     program.env.Advance(40);
     EXPECT_EQ(Lines(), std::vector<std::string>{stamp + "hello"});
     EXPECT_EQ(form.state.rxCount, 0);
+}
+
+// A batch drawn within the millisecond before the left-out tick, its timer started by an
+// earlier packet, leaves the packet for that tick; then nothing more comes, neither bytes
+// nor a batch, and the packet is completed all the same, in both modes, with the stamp
+// of its tick.
+TEST_F(DeferredCompletion, ABatchJustBeforeTheLeftOutTickLeavesItToThatTick) {
+    for (const DataMode mode : {DataMode::ASCII, DataMode::HEX}) {
+        SCOPED_TRACE(mode == DataMode::HEX ? "HEX" : "ASCII");
+        form.BTLogClick();
+        (mode == DataMode::HEX ? form.RBHEX : form.RBASCII)->setChecked(true);
+        Send("A\r");
+        Tick();
+        Send("\nB\r\n");
+        Tick(40);
+        const std::string stamp = StampIn(1);
+        ASSERT_EQ(form.state.rxCount, 4);
+        form.FlushLogView();
+        ASSERT_EQ(form.state.rxCount, 4);
+        EXPECT_FALSE(form.rx->batchTimer.isActive());
+        EXPECT_FALSE(form.RxTimer->isActive());
+        ASSERT_TRUE(WaitFor([&] { return form.state.rxCount == 0; }));
+        const std::string second = mode == DataMode::HEX ? "0A 42 0D 0A" : "B";
+        ASSERT_EQ(Lines().size(), 2u);
+        EXPECT_EQ(Lines()[1], stamp + second);
+    }
 }
 
 // Bytes that wake the port after the left-out tick are a packet of their own; the one
@@ -107,6 +135,21 @@ TEST_F(DeferredCompletion, ASendLogsTheLeftPacketFirst) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], received + "answer");
     EXPECT_EQ(lines[1], TimeStampPrefix(LogDirection::TX, program.env.clock.time()) + "cmd");
+}
+
+// A send within the millisecond before the left-out tick finds nothing waiting: the
+// packet goes on as a packet being collected does, and its tick completes it after the
+// sent entry, although the device sends nothing more.
+TEST_F(DeferredCompletion, ASendJustBeforeTheLeftOutTickLeavesItToThatTick) {
+    Send("answer");
+    Tick();
+    const std::string received = StampIn(1);
+    form.MainStrCmd->setText(QStringLiteral("cmd"));
+    form.ButtonSendClick();
+    const std::string sent = TimeStampPrefix(LogDirection::TX, program.env.clock.time()) + "cmd";
+    ASSERT_EQ(form.state.rxCount, 6);
+    ASSERT_TRUE(WaitFor([&] { return form.state.rxCount == 0; }));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{sent, received + "answer"}));
 }
 
 // The window closes right after a line came, before anything completed it: the log file

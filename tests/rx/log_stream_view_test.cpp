@@ -409,6 +409,59 @@ TEST_F(StreamView, AMarkedEntryCarriesABarBesideItsRowsAndNoOtherText) {
     EXPECT_EQ(std::pair(start, end), std::pair(23, 28));
 }
 
+// An entry marked after it was appended (a packet given up after its entry was logged):
+// its lines and only its lines carry the mark, also with entries appended after it; once
+// the view has been emptied the entry is gone and nothing is marked in its place.
+struct MarkLaterCase {
+    const char* name;
+    std::vector<std::string> before;  // appended, then emptied away; the first is marked
+    std::vector<std::string> entries;
+    int markedEntry;          // of entries; -1: the first of before
+    std::vector<bool> marks;  // of every line of the view
+    friend void PrintTo(const MarkLaterCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class MarkLater : public StreamView, public ::testing::WithParamInterface<MarkLaterCase> {};
+
+TEST_P(MarkLater, MarksTheLinesOfThatEntryOnly) {
+    const MarkLaterCase& c = GetParam();
+    std::vector<LogEntryRef> refs;
+    for (const std::string& entry : c.before) {
+        refs.push_back(view.Append(entry));
+    }
+    if (!c.before.empty()) {
+        view.clear();
+    }
+    for (const std::string& entry : c.entries) {
+        refs.push_back(view.Append(entry));
+    }
+    view.Draw();
+    view.Mark(refs[static_cast<size_t>(c.markedEntry < 0 ? 0 : c.before.size() + c.markedEntry)]);
+    std::vector<bool> marks;
+    for (int line = 0; line < view.Store().LineCount(); ++line) {
+        marks.push_back(view.Store().At(line).marked);
+    }
+    EXPECT_EQ(marks, c.marks);
+    // The picture shows it without a further entry or draw.
+    const QImage picture = view.viewport()->grab().toImage();
+    for (size_t line = 0; line < c.marks.size(); ++line) {
+        const int y = LogStreamView::kMargin + static_cast<int>(line) * view.RowHeight() +
+                      view.RowHeight() / 2;
+        EXPECT_EQ(picture.pixelColor(1, y) != view.palette().color(QPalette::Base), c.marks[line])
+            << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StreamView, MarkLater,
+    ::testing::Values(
+        MarkLaterCase{"EarlierEntry", {}, {"sent", "answer"}, 0, {true, false}},
+        MarkLaterCase{"EveryLineOfItsEntry", {}, {"one\r\ntwo", "three"}, 0, {true, true, false}},
+        MarkLaterCase{"LastEntry", {}, {"a", "b\r\nc"}, 1, {false, true, true}},
+        MarkLaterCase{
+            "NothingOnceTheViewWasEmptied", {"gone", "too"}, {"new", "newer"}, -1, {false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What the window shows is read from its backing store (the screen's copy), not drawn
 // anew as grab() would: a Draw that copies rows up and paints only the new ones must
 // leave the very picture a full repaint gives.

@@ -11,8 +11,8 @@
 //
 // Bytes the program writes reach the master's own buffer a moment later, moved by the
 // kernel in the background, and that buffer holds about 4 KB. Until they are there (or
-// read by Written/WaitForWritten), a purge by the program (SerialPort::Discard, done
-// before every send) drops them, as a real line drops bytes not yet sent. A test that
+// read by Written/WaitForWritten), a purge by the program (SerialPort::DiscardOutput,
+// done before every send) drops them, as a real line drops bytes not yet sent. A test that
 // sends several times and checks all of it should wait for each send's bytes.
 #include <sys/types.h>
 #include <termios.h>

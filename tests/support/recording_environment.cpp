@@ -10,6 +10,13 @@ RecordingEnvironment::~RecordingEnvironment() {
     SetEnvironment(nullptr);
 }
 
+QDateTime RecordingEnvironment::Now() {
+    if (onNow) {
+        onNow();
+    }
+    return realTime.isValid() ? clock.addMSecs(realTime.elapsed()) : clock;
+}
+
 void RecordingEnvironment::Wait(int milliseconds) {
     waits.push_back(milliseconds);
     Advance(milliseconds);

@@ -1,8 +1,10 @@
 #pragma once
 // The environment tests install: it records every message box, modal window and wait,
 // answers file dialogs from a queue, and keeps a clock that moves only when told (or by
-// the waits the program asks for). Installed for its lifetime.
+// the waits the program asks for), unless a test lets it follow real time. Installed for
+// its lifetime.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QStringList>
 #include <deque>
@@ -15,8 +17,8 @@ class RecordingEnvironment : public Environment {
     RecordingEnvironment();
     ~RecordingEnvironment() override;
 
-    QDateTime Now() override { return clock; }
-    qint64 EpochMs() override { return clock.toMSecsSinceEpoch(); }
+    QDateTime Now() override;
+    qint64 EpochMs() override { return Now().toMSecsSinceEpoch(); }
     void Wait(int milliseconds) override;
     void MessageBox(QWidget* parent, const QString& text) override;
     void ShowModal(QDialog& window) override;
@@ -28,6 +30,9 @@ class RecordingEnvironment : public Environment {
     // The clock; starts on a fixed Wednesday noon.
     QDateTime clock;
     void Advance(int milliseconds) { clock = clock.addMSecs(milliseconds); }
+    // From now on the clock also moves with real time, for tests of what the program's
+    // own timers do on a running event loop; Advance still moves it on beyond that.
+    void FollowRealTime() { realTime.start(); }
 
     QStringList messages;             // texts of the message boxes, in order
     QStringList modalWindows;         // object names of the windows shown modally
@@ -39,4 +44,10 @@ class RecordingEnvironment : public Environment {
     // Runs while a message box or a modal window is "open", as the nested event loop
     // would run timers and clicks meanwhile.
     std::function<void()> whileModal;
+    // Runs at every reading of the clock, before it is read: for a device that must
+    // answer at a precise step of what the program does.
+    std::function<void()> onNow;
+
+  private:
+    QElapsedTimer realTime;  // valid once the clock follows real time
 };

@@ -2,6 +2,7 @@
 // goes on answering and receiving while the line takes nothing, packets asked for
 // meanwhile wait their turn and leave whole and in order, a line that takes no byte for
 // a second gives its packet up, closing the port drops the queue, and the queue's bound.
+#include <QFrame>
 #include <QPushButton>
 #include <QTimer>
 
@@ -10,6 +11,8 @@
 #include "tx/send_state.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 const QString kQueueFull = QStringLiteral("Пакет не отправлен: очередь отправки заполнена.");
 
@@ -99,6 +102,54 @@ TEST_F(SendQueue, LineThatTakesNoByteForASecondGivesThePacketUp) {
     ASSERT_TRUE(device.WaitForWritten(2));
     ASSERT_TRUE(WaitFor([&] { return Idle(); }));
     EXPECT_EQ(device.Written(), "B\r");
+}
+
+// A given-up packet's entry is marked in the view, as entries with line errors are, and
+// the packet is counted in the statistics panel's tooltip until the statistics are
+// cleared; the log file holds the entry as it holds any sent one. The entry is found
+// where it is although entries came after it, and one the filter dropped is counted all
+// the same.
+TEST_F(SendQueue, GivenUpPacketIsMarkedAndCounted) {
+    const QString oneGivenUp =
+        QStringLiteral("Пакетов не отправлено (линия не принимала байты): 1");
+    form.StartLogClick();
+    const std::string logFile = program.folder.File(form.rx->logFileName);
+    SendCommand(kBig);
+    device.Answer("late");
+    ASSERT_TRUE(WaitFor([&] { return Shown().size() == 2; }));
+    EXPECT_EQ(form.PStats->toolTip(), QString());
+    program.env.Advance(1000);
+    ASSERT_TRUE(WaitFor([&] { return !GoingOut(); }));
+
+    const LogLineStore& store = form.MainWindow->Store();
+    ASSERT_EQ(store.LineCount(), 2);
+    EXPECT_TRUE(store.At(0).marked);
+    EXPECT_FALSE(store.At(1).marked);
+    EXPECT_EQ(form.PStats->toolTip(), oneGivenUp);
+    EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 1"));
+    EXPECT_EQ(ReadFileBytes(logFile), kBig + "\r\r\nlate\0\r\n"s);
+
+    // Dropped by the filter: nothing to mark, but counted.
+    form.FiltrLog->setText(QStringLiteral("nothing matches"));
+    SendCommand(kBig);
+    program.env.Advance(1000);
+    ASSERT_TRUE(WaitFor([&] { return !GoingOut(); }));
+    EXPECT_EQ(form.PStats->toolTip(),
+              QStringLiteral("Пакетов не отправлено (линия не принимала байты): 2"));
+    EXPECT_EQ(store.LineCount(), 2);
+
+    form.BTClrStatClick();
+    EXPECT_EQ(form.PStats->toolTip(), QString());
+
+    // A packet that leaves is not marked.
+    form.FiltrLog->clear();
+    device.ResumeReading();
+    SendCommand("B");
+    ASSERT_TRUE(device.WaitForWritten(2));
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+    ASSERT_EQ(store.LineCount(), 3);
+    EXPECT_FALSE(store.At(2).marked);
+    EXPECT_EQ(form.PStats->toolTip(), QString());
 }
 
 TEST_F(SendQueue, ClosingThePortDropsEveryPacket) {
