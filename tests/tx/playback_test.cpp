@@ -73,7 +73,7 @@ TEST_F(Playback, TheViewListsShortLinesAndWarnsFromTheFiveHundredthLine) {
     auto lines = [](int count) {
         std::string bytes;
         for (int i = 1; i <= count; ++i) {
-            bytes += "c" + std::to_string(i) + "\r\n";
+            bytes += 'c' + std::to_string(i) + "\r\n";
         }
         return bytes;
     };
