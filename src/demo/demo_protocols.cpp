@@ -122,7 +122,7 @@ uint8_t NmeaChecksum(std::string_view body) {
 }
 
 std::string NmeaSentence(std::string_view body) {
-    return "$" + std::string(body) + Format("*%02X\r\n", NmeaChecksum(body));
+    return '$' + std::string(body) + Format("*%02X\r\n", NmeaChecksum(body));
 }
 
 std::string NmeaSentenceSet(const NmeaTime& t) {

@@ -21,7 +21,7 @@ bool NameUnnamedList(MacroList& list, int number) {
     if (!list.ListName().empty()) {
         return false;
     }
-    list.SetListName("[" + std::to_string(number) + "]");
+    list.SetListName('[' + std::to_string(number) + ']');
     return true;
 }
 

@@ -50,8 +50,8 @@ SettingPairs LineOptionsToPairs(const LineOptions& options) {
             pairs[kFlowKey] = std::string(name);
         }
     }
-    pairs[kDtrKey] = options.dtr ? "1" : "0";
-    pairs[kRtsKey] = options.rts ? "1" : "0";
+    pairs[kDtrKey] = options.dtr ? '1' : '0';
+    pairs[kRtsKey] = options.rts ? '1' : '0';
     return pairs;
 }
 

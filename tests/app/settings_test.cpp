@@ -111,7 +111,7 @@ TEST_F(Settings, CloseStoresEveryFieldAtItsOffsetAndKeepsThePadding) {
         {"autoConnect", 9, "\x01"},
         {"padding", 10, "\xAA\xAB"},
         {"rxTimeoutMs", 12, "\xD4\xFE\xFF\xFF"},
-        {"logFilter", 16, "\x05" + ToCp1251(QStringLiteral("ответ"))},
+        {"logFilter", 16, '\x05' + ToCp1251(QStringLiteral("ответ"))},
         {"padding", 267, "\xAB"},
         {"fontSize", 268, std::string("\x0C\0\0\0", 4)},
         {"backColor", 272, std::string("\0\0\0\0", 4)},

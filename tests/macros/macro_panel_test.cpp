@@ -240,7 +240,7 @@ TEST_F(MacroPanel, ChoosingAListShowsItAndEnablesTheSteppingButtonsByPosition) {
         {"hundredth", 100, true, false},
     };
     for (int n = 1; n <= kMacroListCount; ++n) {
-        List(n).SetListName("L" + std::to_string(n));
+        List(n).SetListName('L' + std::to_string(n));
         List(n).SetName(1, "first of " + std::to_string(n));
     }
     Show(7);
@@ -292,8 +292,8 @@ TEST_F(MacroPanel, ListNameStaysWhileACommandFileIsLoaded) {
 TEST_F(MacroPanel, ClearingListTwelveLeavesItNamedByItsNumber) {
     List(12).SetListName("Twelve");
     for (int k = 1; k <= kMacroCount; ++k) {
-        List(12).SetName(k, "n" + std::to_string(k));
-        List(12).SetCommand(k, "c" + std::to_string(k));
+        List(12).SetName(k, 'n' + std::to_string(k));
+        List(12).SetCommand(k, 'c' + std::to_string(k));
         List(12).SetHelp(k, 12, "h");
     }
     List(11).SetListName("Eleven");
@@ -327,7 +327,7 @@ class ListSteppingButtons : public MacroPanel {
     void SetUp() override {
         MacroPanel::SetUp();
         for (int n = 1; n <= kMacroListCount; ++n) {
-            List(n).SetListName("L" + std::to_string(n));
+            List(n).SetListName('L' + std::to_string(n));
         }
         Show(1);
         for (QPushButton* w : {form.ListInc, form.ListDec, form.DelList}) {

@@ -12,7 +12,7 @@ std::string ValidFile(size_t extraBytes = 0) {
     MacroStore store;
     store.ResetAll();
     for (int n = 1; n <= kMacroListCount; ++n) {
-        store.List(n).SetListName("L" + std::to_string(n));
+        store.List(n).SetListName('L' + std::to_string(n));
     }
     return store.FileBytes() + std::string(extraBytes, '\x5A');
 }

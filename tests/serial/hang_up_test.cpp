@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 
@@ -25,11 +27,16 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 constexpr int kDeadlineMs = 10000;
 
-// A pseudo-terminal pair, closed at the end; closing the master hangs the slave up.
+// A pseudo-terminal pair, closed at the end; closing the master hangs the slave up. Raw,
+// as the program sets its port, so bytes sent make the slave readable at once.
 struct Pty {
     int master = -1;
     int slave = -1;
-    Pty() { ::openpty(&master, &slave, nullptr, nullptr, nullptr); }
+    Pty() {
+        struct termios raw {};
+        ::cfmakeraw(&raw);
+        ::openpty(&master, &slave, nullptr, &raw, nullptr);
+    }
     ~Pty() {
         HangUp();
         ::close(slave);
@@ -42,6 +49,29 @@ struct Pty {
     }
 };
 
+// Returns once the event loop has polled fd and found it readable (bytes waiting, or a
+// hang-up), and the calls queued in that turn have run: a notifier on fd that was to fire
+// has fired by then, and what it queued is done. The witness watches a copy of fd, as Qt
+// keeps one notifier of a kind per descriptor.
+bool PolledReadable(int fd) {
+    const int copy = ::dup(fd);
+    if (copy < 0) {
+        return false;
+    }
+    bool seen = false;
+    {
+        QSocketNotifier witness(copy, QSocketNotifier::Read);
+        QObject::connect(&witness, &QSocketNotifier::activated, &witness, [&] {
+            witness.setEnabled(false);
+            QMetaObject::invokeMethod(
+                &witness, [&] { seen = true; }, Qt::QueuedConnection);
+        });
+        seen = QTest::qWaitFor([&] { return seen; }, kDeadlineMs);
+    }
+    ::close(copy);
+    return seen;
+}
+
 TEST(HangUpWatch, ReportsAHangUpOnceAndWaitingBytesNever) {
     Pty pty;
     ASSERT_GE(pty.slave, 0);
@@ -49,11 +79,11 @@ TEST(HangUpWatch, ReportsAHangUpOnceAndWaitingBytesNever) {
     HangUpWatch watch(nullptr, [&] { ++reports; });
     watch.Watch(pty.slave);
     ASSERT_EQ(::write(pty.master, "bytes", 5), 5);
-    QTest::qWait(50);  // the bytes wait unread: no report may come of them
+    ASSERT_TRUE(PolledReadable(pty.slave));  // the bytes wait unread: no report of them
     EXPECT_EQ(reports, 0);
     pty.HangUp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports > 0; }, kDeadlineMs));
-    QTest::qWait(50);  // the hang-up stays reported by the kernel, but not to us
+    ASSERT_TRUE(PolledReadable(pty.slave));  // the kernel goes on reporting it, not us
     EXPECT_EQ(reports, 1);
 }
 
@@ -64,7 +94,7 @@ TEST(HangUpWatch, AWatchMovedElsewhereReportsNothingOfTheOldDescriptor) {
     watch.Watch(pty.slave);
     watch.Watch(-1);
     pty.HangUp();
-    QTest::qWait(50);
+    ASSERT_TRUE(PolledReadable(pty.slave));
     EXPECT_EQ(reports, 0);
 }
 

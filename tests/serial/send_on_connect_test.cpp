@@ -2,8 +2,10 @@
 // the loaded file in each send mode, after the user's connect and 2000 ms after an
 // automatic reopen (the window live meanwhile), and nothing with SendAsReconn unticked.
 #include <QComboBox>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "tx/send_mode_fixture.h"
 
 namespace {
+
+constexpr int kDeadlineMs = 10000;
 
 struct ConnectRow {
     const char* name;
@@ -64,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendOnConnect, ::testing::ValuesIn(kConnectRows)
 class SendOnReconnect : public SendModeFixture {
   protected:
     void SetUp() override {
+        form.CheckConnect->stop();  // the check runs only when the test calls it
         form.AutoConnect->setChecked(true);
         form.SendAsReconn->setChecked(true);
         form.VisTime->setChecked(true);
@@ -79,6 +84,36 @@ class SendOnReconnect : public SendModeFixture {
     }
 
     int32_t ClockMs() const { return program.env.clock.time().msecsSinceStartOfDay(); }
+
+    // What the device has got once every timer of the window that runs now (but the one
+    // left to run) has ticked or stopped, and the event loop has then run what was due by
+    // then (a zero-interval timer started last fires after it): a send decided by then is
+    // in, however late its bytes arrive.
+    std::string WrittenAfterEveryTick(const QTimer* leftToRun = nullptr) {
+        QObject scope;  // ends the connections below
+        std::map<QTimer*, bool> ticked;
+        for (QTimer* timer : form.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+            if (timer->isActive() && timer != leftToRun) {
+                ticked[timer] = false;
+                QObject::connect(timer, &QTimer::timeout, &scope,
+                                 [&ticked, timer] { ticked[timer] = true; });
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::ranges::all_of(ticked, [](const auto& entry) {
+                    return entry.second || !entry.first->isActive();
+                });
+            },
+            kDeadlineMs));
+        QTimer last;
+        last.setSingleShot(true);
+        bool fired = false;
+        QObject::connect(&last, &QTimer::timeout, &scope, [&] { fired = true; });
+        last.start(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, kDeadlineMs));
+        return device.WrittenUpToNow();
+    }
 };
 
 // The settling time runs on the reopen's own timer; a test lets it run out at once.
@@ -90,8 +125,10 @@ TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
     EXPECT_TRUE(form.reopenSettle->isSingleShot());
     // The window never blocks for it (the open's own 5 ms pause aside).
     EXPECT_TRUE(std::ranges::all_of(program.env.waits, [](int ms) { return ms <= 5; }));
-    QTest::qWait(50);
-    EXPECT_EQ(device.Written(), "");
+    // Held while the test looks: nothing goes out before the settling time has run out.
+    form.reopenSettle->start(10 * kDeadlineMs);
+    EXPECT_EQ(WrittenAfterEveryTick(form.reopenSettle), "");
+    EXPECT_EQ(form.state.sendCount, 1);  // the connect's only
 
     program.env.Advance(2000);
     form.reopenSettle->start(0);
@@ -100,8 +137,8 @@ TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
     const QString stamp = QString::fromStdString(
         TimeStampPrefix(LogDirection::TX, QTime::fromMSecsSinceStartOfDay(ClockMs())));
     EXPECT_EQ(Shown().last(), stamp + QStringLiteral("AT"));
-    QTest::qWait(50);
-    EXPECT_EQ(device.Written(), "AT\r");  // once
+    EXPECT_EQ(WrittenAfterEveryTick(), "AT\r");  // once
+    EXPECT_EQ(form.state.sendCount, 2);
 }
 
 TEST_F(SendOnReconnect, WhatTheDeviceSaysWhileItSettlesIsLogged) {
@@ -129,13 +166,17 @@ TEST_F(SendOnReconnect, ADisconnectOrALossWhileSettlingSendsNothing) {
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
+        // Settling ends at the event loop's next turn, so the wait below passes the
+        // moment it would have sent.
+        form.reopenSettle->setInterval(0);
         form.CheckConnectTimer();
         ASSERT_TRUE(form.state.PortOpen());
         ASSERT_TRUE(form.reopenSettle->isActive());
         end();
         EXPECT_FALSE(form.reopenSettle->isActive());
-        QTest::qWait(50);
-        EXPECT_EQ(device.Written(), "");
+        EXPECT_EQ(WrittenAfterEveryTick(), "");
+        EXPECT_EQ(form.state.sendCount, 1);
+        EXPECT_TRUE(program.env.modalWindows.isEmpty());  // no send tried on a closed port
     }
 }
 
@@ -143,8 +184,10 @@ TEST_F(SendOnReconnect, TheCheckBoxIsReadAtTheReopen) {
     form.SendAsReconn->setChecked(false);
     form.CheckConnectTimer();
     ASSERT_TRUE(form.state.PortOpen());
-    QTest::qWait(50);
-    EXPECT_EQ(device.Written(), "");
+    ASSERT_TRUE(form.reopenSettle->isActive());
+    form.reopenSettle->start(0);  // past the moment the send would come
+    EXPECT_EQ(WrittenAfterEveryTick(), "");
+    EXPECT_FALSE(form.reopenSettle->isActive());
     EXPECT_EQ(form.state.sendCount, 1);  // the connect's only
 }
 

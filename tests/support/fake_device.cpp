@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "serial/custom_baud.h"
 
@@ -100,6 +101,10 @@ void FakeDevice::OpenPseudoTerminal() {
     if (::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
         ThrowSystemError("non-blocking master");
     }
+    // The marker of WrittenUpToNow goes out here; a stopped line must not block it.
+    if (::fcntl(slave, F_SETFL, ::fcntl(slave, F_GETFL) | O_NONBLOCK) != 0) {
+        ThrowSystemError("non-blocking slave");
+    }
 }
 
 void FakeDevice::PointLinkAt(const std::string& target) {
@@ -170,6 +175,39 @@ bool FakeDevice::WaitForWritten(size_t count, int timeoutMs) {
 void FakeDevice::ClearWritten() {
     Drain();
     written.clear();
+}
+
+std::string FakeDevice::WrittenUpToNow(int timeoutMs) {
+    if (slave < 0) {
+        throw std::runtime_error("fake device: WrittenUpToNow while unplugged");
+    }
+    // Written through this object's own slave descriptor, the marker enters the same
+    // queue to the master as the program's bytes, behind everything written before it.
+    static constexpr std::string_view kMarker = "<fake device: up to here>";
+    Drain();
+    const size_t searchFrom = written.size();
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t sent = 0;
+    for (;;) {
+        if (sent < kMarker.size()) {
+            const ssize_t n = ::write(slave, kMarker.data() + sent, kMarker.size() - sent);
+            if (n > 0) {
+                sent += static_cast<size_t>(n);
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                ThrowSystemError("write the marker");
+            }
+        }
+        Drain();
+        if (const size_t at = written.find(kMarker, searchFrom); at != std::string::npos) {
+            written.erase(at, kMarker.size());  // what came after it stays recorded
+            return written.substr(0, at);
+        }
+        if (Clock::now() >= deadline) {
+            throw std::runtime_error("fake device: the marker never came through the line");
+        }
+        pollfd readable{master, POLLIN, 0};
+        ::poll(&readable, 1, 5);
+    }
 }
 
 void FakeDevice::Answer(const std::string& bytes) {

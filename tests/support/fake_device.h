@@ -42,6 +42,13 @@ class FakeDevice {
     // exists), so the program's timers go on running, as with QTest::qWaitFor.
     bool WaitForWritten(size_t count, int timeoutMs = 5000);
     void ClearWritten();
+    // What Written would give once every byte the program has written by now has come
+    // through, however long the kernel takes to move them: a marker written at this end
+    // of the line queues behind them, and this returns what came before it. Runs no Qt
+    // events meanwhile, so the program writes nothing in between (and no purge of its
+    // drops the marker). Throws when unplugged, or when the marker has not come through
+    // after timeoutMs (the line stopped).
+    std::string WrittenUpToNow(int timeoutMs = 5000);
 
     // The device sends these bytes to the program. Throws when unplugged.
     void Answer(const std::string& bytes);

@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 std::string NumberedLines(int count) {
     std::string bytes;
     for (int i = 1; i <= count; ++i) {
-        bytes += "c" + std::to_string(i) + "\r\n";
+        bytes += 'c' + std::to_string(i) + "\r\n";
     }
     return bytes;
 }

@@ -77,7 +77,7 @@ TEST_F(Playback, TheViewListsShortLinesAndWarnsOfAFileReadInPart) {
     auto lines = [](int count) {
         std::string bytes;
         for (int i = 1; i <= count; ++i) {
-            bytes += "c" + std::to_string(i) + "\r\n";
+            bytes += 'c' + std::to_string(i) + "\r\n";
         }
         return bytes;
     };

@@ -169,7 +169,7 @@ TEST_F(SendQueue, ClosingThePortDropsEveryPacket) {
 TEST_F(SendQueue, RequestBeyondTheQueuesBoundIsRefusedVisibly) {
     SendCommand(kBig);
     for (size_t i = 0; i < PacketQueue::kMaxWaiting; ++i) {
-        SendCommand("w" + std::to_string(i));
+        SendCommand('w' + std::to_string(i));
     }
     ASSERT_TRUE(program.env.messages.isEmpty());
     SendCommand("refused");
@@ -178,7 +178,7 @@ TEST_F(SendQueue, RequestBeyondTheQueuesBoundIsRefusedVisibly) {
     // A refused request is not recorded either.
     ASSERT_FALSE(form.tx->history.Listed().empty());
     EXPECT_EQ(form.tx->history.Listed().front(),
-              "w" + std::to_string(PacketQueue::kMaxWaiting - 1));
+              'w' + std::to_string(PacketQueue::kMaxWaiting - 1));
 }
 
 }  // namespace
