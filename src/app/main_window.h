@@ -532,6 +532,10 @@ class TForm1 : public QWidget {
     HoverDwell hover;
     bool housekeepingResting = false;
 
+  signals:
+    // The close went through: the shut-down sequence has run and the port is released.
+    void Closed();
+
   protected:
     // The shut-down sequence (src/app/shutdown.cpp).
     void closeEvent(QCloseEvent* event) override;

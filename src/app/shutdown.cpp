@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "macros/save_window.h"
+#include "plot/plot_window.h"
 
 namespace {
 
@@ -16,6 +17,16 @@ bool OfferToSaveMacros(TForm1& form) {
     }
     const SaveAnswer answer = form.Save->Ask();
     return answer == SaveAnswer::Yes || answer == SaveAnswer::No;
+}
+
+// The close goes through: the port is released (its exclusive mode undone, so the next
+// program can open it), and the plot window closes with the main window instead of
+// keeping the program alive on its own.
+void EndRun(TForm1& form) {
+    form.ClosePort();
+    if (form.Plot != nullptr) {
+        form.Plot->close();
+    }
 }
 
 }  // namespace
@@ -53,5 +64,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    EndRun(*this);
     event->accept();
+    emit Closed();
 }
