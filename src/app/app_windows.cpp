@@ -24,6 +24,13 @@ AppWindows::AppWindows(const std::string& portListRoot)
     Form1.Plot = &Plot;
 }
 
+void EndProgramWithMainWindow(const TForm1& form) {
+    // exit, not quit: quit first asks every window to close and gives up when one
+    // refuses.
+    QObject::connect(&form, &TForm1::Closed, QCoreApplication::instance(),
+                     [] { QCoreApplication::exit(0); });
+}
+
 void SetUpApplication() {
     IgnoreFileSizeSignal();
     QApplication::setApplicationName(QStringLiteral("Quillon"));

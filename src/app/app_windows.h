@@ -22,6 +22,11 @@ struct AppWindows {
     TPlot Plot;
 };
 
+// The program ends with its main window: once its close has gone through, the event
+// loop ends, and with it any modal window still open (a termination signal closes the
+// main window whatever else shows). Only for a running event loop (main's).
+void EndProgramWithMainWindow(const TForm1& form);
+
 // The application-wide settings every window relies on: name and design font; and a
 // file-size limit that fails writes instead of ending the program.
 void SetUpApplication();

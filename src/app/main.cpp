@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
                   QPoint(frame.width() / 2, frame.height() / 2));
     }
     CloseOnTerminationSignals(form);
+    EndProgramWithMainWindow(form);
     form.show();
     ApplyPortOptions(form, commandLine.options);
     return QApplication::exec();

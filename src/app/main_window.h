@@ -550,6 +550,10 @@ class TForm1 : public QWidget {
     HoverDwell hover;
     bool housekeepingResting = false;
 
+  signals:
+    // The close went through: the shut-down sequence has run and the port is released.
+    void Closed();
+
   protected:
     // The shut-down sequence (src/app/shutdown.cpp).
     void closeEvent(QCloseEvent* event) override;
@@ -576,10 +580,13 @@ class TForm1 : public QWidget {
     void ConnectPlot();             // src/plot
     // The start-up sequence (startup.cpp).
     void FormCreate();
+    // What a close writes before its save prompt (shutdown.cpp); false when a write
+    // failed (reported). stopAtFailure ends the writes at a failed history.
+    bool WriteWhatNeedsNoAnswer(bool stopAtFailure);
     // Set once a close has failed on a file error: a later close still reports what
     // fails, but goes ahead, so the program can always be ended.
     bool closeFailedBefore = false;
-    // The close steps that succeeded once are not repeated by a later close.
-    bool historySavedAtClose = false;
-    bool settingsSavedAtClose = false;
+    // The history's file bytes as a close last wrote them: a later close writes the
+    // history again only when it has changed since.
+    std::string historyWrittenAtClose;
 };

@@ -3,13 +3,16 @@
 
 #include "app/main_window.h"
 #include "macros/save_window.h"
+#include "plot/plot_window.h"
+#include "tx/history.h"
+#include "tx/send_state.h"
 
 namespace {
 
 // Changes the user made to the macro library since it was loaded or saved are offered
-// for saving before anything of the close runs. "Да" saves and closes, "Нет" closes
-// without saving; "Отмена", a failed save, or a prompt closed without an answer keep the
-// window open. False when the window must stay open.
+// for saving. "Да" saves and closes, "Нет" closes without saving; "Отмена", a failed
+// save, or a prompt closed without an answer keep the window open. False when the
+// window must stay open.
 bool OfferToSaveMacros(TForm1& form) {
     if (!form.state.macrosChanged || form.Save == nullptr) {
         return true;
@@ -18,40 +21,61 @@ bool OfferToSaveMacros(TForm1& form) {
     return answer == SaveAnswer::Yes || answer == SaveAnswer::No;
 }
 
+// The close goes through: the log file is closed, the port released (its exclusive
+// mode undone, so the next program can open it), and the plot window closes with the
+// main window instead of keeping the program alive on its own.
+void EndRun(TForm1& form) {
+    form.CloseLogFile();
+    form.ClosePort();
+    if (form.Plot != nullptr) {
+        form.Plot->close();
+    }
+}
+
 }  // namespace
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    if (!state.cancelClose && !OfferToSaveMacros(*this)) {
-        state.cancelClose = true;
+// What the close writes without asking anything, before the save prompt, so that a
+// session end that kills the program while the prompt waits (or an X server that goes
+// away meanwhile) loses only the macro edits: the history (only if its file still
+// exists), the packet left for later into the log file (no tick comes after the close),
+// the settings and their companion file.
+bool TForm1::WriteWhatNeedsNoAnswer(bool stopAtFailure) {
+    bool ok = true;
+    const std::string history = EncodeHistory(tx->history);
+    if (history != historyWrittenAtClose) {
+        ok = SaveHistory();
+        if (ok) {
+            historyWrittenAtClose = history;
+        } else if (stopAtFailure) {
+            return false;
+        }
     }
+    ok = CompleteLeftPacket() && ok;
+    ok = SaveSettings() && ok;
+    return ok;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
     if (state.cancelClose) {
         state.cancelClose = false;
         event->ignore();
         return;
     }
-    // The history (only if its file still exists), the log file, the settings. A file
-    // error is reported and keeps the window open the first time, the later steps not
-    // run, so nothing is lost unseen. A later close does not redo what succeeded,
-    // reports what fails again and ends the program, so the user can always quit.
-    bool failed = false;
-    if (!historySavedAtClose) {
-        historySavedAtClose = SaveHistory();
-        failed = !historySavedAtClose;
-    }
-    if (!failed || closeFailedBefore) {
-        // No tick comes after the close: a packet left for later is logged first.
-        failed = !CompleteLeftPacket() || failed;
-        CloseLogFile();
-        if (!settingsSavedAtClose) {
-            settingsSavedAtClose = SaveSettings();
-            failed = failed || !settingsSavedAtClose;
-        }
-    }
-    state.cancelClose = false;
-    if (failed && !closeFailedBefore) {
+    // A file error keeps the window open the first time, so nothing is lost unseen. A
+    // later close writes again what may have changed since (the history only if it
+    // did), reports what fails again and goes on, so the user can always quit.
+    if (!WriteWhatNeedsNoAnswer(!closeFailedBefore) && !closeFailedBefore) {
         closeFailedBefore = true;
         event->ignore();
         return;
     }
+    const bool closes = OfferToSaveMacros(*this);
+    state.cancelClose = false;
+    if (!closes) {
+        event->ignore();
+        return;
+    }
+    EndRun(*this);
     event->accept();
+    emit Closed();
 }

@@ -8,7 +8,9 @@
 #include "app/main_window.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
+#include "platform/whole_file.h"
 #include "platform/widget_helpers.h"
+#include "tx/history_file.h"
 
 void TForm1::FormCreate() {
     // Statistics and their captions, as a reset of the statistics leaves them.
@@ -61,6 +63,12 @@ void TForm1::FormCreate() {
     state.logToFile = false;
 
     ShowRxTimeout();
+
+    // Saves of an earlier run that was killed mid-write left their temporary files.
+    for (const char* name :
+         {kMacroFileName, kHistoryFileName, kSettingsFileName, kCfgExtraFileName}) {
+        RemoveStaleTemporaries(name);
+    }
 
     // The macro library, then list 1 on the panel; a file error ends the start-up here.
     if (!LoadMacroLibrary()) {

@@ -6,13 +6,19 @@
 //   ReplaceFile   lstat/readlink down the chain of links, stat of the final name,
 //                 open(O_CREAT | O_EXCL) of a temporary file in the final name's
 //                 folder, fchmod, write, fsync, close, rename over the final name
+//   RemoveStaleTemporaries  the same chain of links, opendir/readdir of the final
+//                 name's folder, kill(pid, 0) for each temporary's process, lstat,
+//                 unlink
 #include "platform/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 
 #include "platform/unique_fd.h"
 
@@ -52,7 +58,7 @@ int FollowLinks(std::string path, std::string& target) {
 // A fresh file beside the target, created exclusively so that nothing else is touched.
 int CreateTemporary(const std::string& path, std::string& name, UniqueFd& file) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+        name = TemporaryFileName(path, ::getpid(), attempt);
         file.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.IsOpen()) {
             return 0;
@@ -94,7 +100,73 @@ int WriteAndRename(const std::string& target, const struct stat* old, std::strin
     return error;
 }
 
+// A run of decimal digits as a number; false for anything else, and past the type's end.
+template <typename Number>
+bool ReadDigits(std::string_view text, Number& number) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && stop == text.data() + text.size();
+}
+
+// The process whose temporary file the entry of the folder is, for the file named
+// base: 0 when the entry is none of its temporaries.
+pid_t TemporaryOwner(std::string_view entry, std::string_view base) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (entry.size() <= base.size() + 1 + kSuffix.size() || !entry.starts_with(base) ||
+        entry[base.size()] != '.' || !entry.ends_with(kSuffix)) {
+        return 0;
+    }
+    const std::string_view numbers =
+        entry.substr(base.size() + 1, entry.size() - base.size() - 1 - kSuffix.size());
+    const size_t dot = numbers.find('.');
+    pid_t pid = 0;
+    int attempt = 0;
+    if (dot == std::string_view::npos || !ReadDigits(numbers.substr(0, dot), pid) ||
+        !ReadDigits(numbers.substr(dot + 1), attempt) || pid <= 0) {
+        return 0;
+    }
+    return pid;
+}
+
+// Whether the process has ended. One of another user's still runs (EPERM).
+bool ProcessGone(pid_t pid) {
+    return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
 }  // namespace
+
+std::string TemporaryFileName(const std::string& target, pid_t pid, int attempt) {
+    return target + "." + std::to_string(pid) + "." + std::to_string(attempt) + ".tmp";
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    std::string target;
+    if (FollowLinks(path, target) != 0) {
+        return;
+    }
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const pid_t owner = TemporaryOwner(entry->d_name, base);
+        if (owner == 0 || !ProcessGone(owner)) {
+            continue;
+        }
+        const std::string name =
+            slash == std::string::npos ? entry->d_name : folder + entry->d_name;
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            ::unlink(name.c_str());
+        }
+    }
+    ::closedir(entries);
+}
 
 bool PathExists(const std::string& path) {
     struct stat info {};

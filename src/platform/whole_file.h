@@ -5,6 +5,8 @@
 // a temporary file beside it and renamed over the old one only once the write has fully
 // succeeded, so a full disk or a crash never leaves a damaged file behind; a symbolic
 // link is followed, so the file it points to is replaced and the link stays.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,3 +29,14 @@ FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes
 // Replaces the file with exactly these bytes, creating it where it is missing; an
 // existing file keeps its permissions.
 FileError ReplaceFile(const std::string& path, std::string_view bytes);
+
+// The temporary file a replace of the file named target writes first, beside it:
+// target + "." + process id + "." + attempt + ".tmp".
+std::string TemporaryFileName(const std::string& target, pid_t pid, int attempt);
+
+// Removes what replaces of the file left behind when their process ended before the
+// rename (killed or crashed mid-write): the temporary files beside the name path finally
+// stands for whose process is gone. The number of this process counts as gone, being
+// that of an earlier process: call this before this process replaces the file. Only
+// regular files are removed; one that cannot be removed stays (it only takes room).
+void RemoveStaleTemporaries(const std::string& path);

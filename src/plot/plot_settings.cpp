@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "plot/plot_buffer.h"
@@ -31,7 +32,46 @@ bool Read(const KeyValues& pairs, const char* key, Number& number) {
     return true;
 }
 
+// The length two spans of [start, start + length) share; in 64 bits, so that no stored
+// value can overflow.
+int64_t Shared(int64_t startA, int64_t lengthA, int64_t startB, int64_t lengthB) {
+    return std::max<int64_t>(
+        0, std::min(startA + lengthA, startB + lengthB) - std::max(startA, startB));
+}
+
+int64_t Overlap(const PlotGeometry& a, const PlotGeometry& b) {
+    return Shared(a.left, a.width, b.left, b.width) * Shared(a.top, a.height, b.top, b.height);
+}
+
+// Where a span of the given length starts once moved into [areaStart, areaStart +
+// areaLength); one longer than that starts at its start.
+int Inside(int start, int length, int areaStart, int areaLength) {
+    const int64_t last =
+        std::max<int64_t>(areaStart, static_cast<int64_t>(areaStart) + areaLength - length);
+    return static_cast<int>(std::clamp<int64_t>(start, areaStart, last));
+}
+
 }  // namespace
+
+PlotGeometry FitOnScreens(const PlotGeometry& window, const std::vector<PlotGeometry>& areas) {
+    if (areas.empty()) {
+        return window;
+    }
+    const PlotGeometry* area = &areas.front();
+    int64_t most = 0;
+    for (const PlotGeometry& candidate : areas) {
+        if (const int64_t shared = Overlap(window, candidate); shared > most) {
+            most = shared;
+            area = &candidate;
+        }
+    }
+    PlotGeometry fitted;
+    fitted.width = std::clamp(window.width, 1, std::max(area->width, 1));
+    fitted.height = std::clamp(window.height, 1, std::max(area->height, 1));
+    fitted.left = Inside(window.left, fitted.width, area->left, area->width);
+    fitted.top = Inside(window.top, fitted.height, area->top, area->height);
+    return fitted;
+}
 
 KeyValues PlotSettingsToPairs(const PlotSettings& settings) {
     KeyValues pairs{

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class PlotXAxis { SampleNumber, ArrivalTime };
 
@@ -28,6 +29,13 @@ struct PlotSettings {
 
     bool operator==(const PlotSettings&) const = default;
 };
+
+// Where a stored place and size put the window on the screens, whose available areas
+// (without panels) are given with the primary screen's first: on the area it overlaps
+// most, or the primary one when it overlaps none, no larger than that area and wholly
+// inside it. A hand-edited or stale place can so neither hide the window off the screen
+// nor ask for a window of gigabytes. Without areas it stays as it was.
+PlotGeometry FitOnScreens(const PlotGeometry& window, const std::vector<PlotGeometry>& areas);
 
 using KeyValues = std::map<std::string, std::string>;
 

@@ -7,8 +7,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 #include <cmath>
@@ -24,6 +26,25 @@ namespace {
 // 25 pictures a second at most, and none while nothing new has come.
 constexpr int kRefreshMs = 40;
 constexpr QColor kHiddenText(150, 150, 150);
+
+// The screens' available areas, the primary screen's first.
+std::vector<PlotGeometry> AvailableAreas() {
+    std::vector<PlotGeometry> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    auto add = [&areas](const QScreen* screen) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back(PlotGeometry{area.x(), area.y(), area.width(), area.height()});
+    };
+    if (primary != nullptr) {
+        add(primary);
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary) {
+            add(screen);
+        }
+    }
+    return areas;
+}
 
 QColor SeriesColour(size_t index) {
     static const QColor colours[] = {
@@ -281,8 +302,9 @@ void TPlot::ApplySettings(const PlotSettings& settings) {
     YMin->setValue(settings.yMin);
     YMax->setValue(settings.yMax);
     if (settings.geometry) {
-        move(settings.geometry->left, settings.geometry->top);
-        resize(settings.geometry->width, settings.geometry->height);
+        const PlotGeometry fitted = FitOnScreens(*settings.geometry, AvailableAreas());
+        move(fitted.left, fitted.top);
+        resize(fitted.width, fitted.height);
         placed = true;
     }
 }

@@ -32,7 +32,8 @@ class TPlot : public QWidget {
     // in, and its arrival in milliseconds since the epoch.
     void AddReceivedEntry(std::string_view bytes, DataMode mode, qint64 arrivalMs);
 
-    // The choices and, once the window has been shown, its place and size.
+    // The choices and, once the window has been shown, its place and size. A place
+    // applied is fitted onto the screens first (FitOnScreens).
     PlotSettings Settings() const;
     void ApplySettings(const PlotSettings& settings);
 

@@ -1,6 +1,7 @@
 // Closing the main window with changes to the macro library that were never saved: the
 // save prompt's answers decide whether the library is written and whether the close
-// goes on; without changes of the user's no prompt appears.
+// goes on (what needs no answer is written before it shows); without changes of the
+// user's no prompt appears.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -68,8 +69,9 @@ TEST_P(ClosePromptAnswers, DecideTheSaveAndTheClose) {
     EXPECT_TRUE(env.messages.isEmpty());
     EXPECT_EQ(form().isVisible(), !row.closes);
     EXPECT_FALSE(form().state.cancelClose);
-    // A refused close runs nothing of the shut-down.
-    EXPECT_EQ(HistoryWritten(), row.closes);
+    // The history needs no answer: it is written before the prompt shows, whatever the
+    // answer is then.
+    EXPECT_TRUE(HistoryWritten());
     if (row.saves) {
         MacroStore saved;
         ASSERT_EQ(saved.Load(ReadFileBytes(library)), MacroFileState::Valid);
@@ -125,14 +127,14 @@ TEST_F(ClosePrompt, FailedSaveUnderYesKeepsTheWindowOpen) {
     ASSERT_EQ(env.messages.size(), 1);
     EXPECT_TRUE(env.messages[0].startsWith(SystemErrorText(EISDIR)))
         << env.messages[0].toStdString();
-    EXPECT_FALSE(HistoryWritten());
+    EXPECT_TRUE(HistoryWritten());  // before the prompt
     EXPECT_TRUE(form().state.macrosChanged);
     EXPECT_EQ(Leftovers(), QStringList{});
 
     // The user gives up the changes; the close goes on.
     AnswerSavePromptWith(NoButton);
     EXPECT_TRUE(form().close());
-    EXPECT_TRUE(HistoryWritten());
+    EXPECT_FALSE(form().isVisible());
 }
 
 }  // namespace

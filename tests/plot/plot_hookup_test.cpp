@@ -1,8 +1,11 @@
 // The plot in the program: shown from the log view's menu entry or its shortcut, fed
 // with what the device sends, its settings kept beside the settings record.
 #include <QAction>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 
+#include "app/cfg_extra.h"
 #include "plot/plot_window.h"
 #include "support/device_fixture.h"
 
@@ -64,5 +67,50 @@ TEST_F(PlotInTheProgram, SettingsComeBackAfterARestart) {
     EXPECT_EQ(back.yMin, -5);
     EXPECT_EQ(back.yMax, 5);
 }
+
+// A place and size in "CfgExtra" that an old screen or a hand edit left there: the plot
+// opens on the screen, no larger than it.
+struct StoredPlace {
+    const char* what;
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+};
+
+void PrintTo(const StoredPlace& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class PlotPlaceFromTheFile : public testing::TestWithParam<StoredPlace> {};
+
+TEST_P(PlotPlaceFromTheFile, OpensOnTheScreenAndNoLargerThanIt) {
+    const StoredPlace& row = GetParam();
+    ProgramFolder folder;
+    RecordingEnvironment env;
+    WriteFileBytes(folder.File(kCfgExtraFileName),
+                   std::string("plot.left=") + row.left + "\nplot.top=" + row.top +
+                       "\nplot.width=" + row.width + "\nplot.height=" + row.height + "\n");
+    AppWindows windows(folder.File("sys"));
+    windows.Form1.ShowPlot();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.Plot));
+    const QRect area = windows.Plot.screen()->availableGeometry();
+    const QRect place(windows.Plot.pos(), windows.Plot.size());
+    EXPECT_TRUE(area.contains(place))
+        << place.x() << ", " << place.y() << ", " << place.width() << " x " << place.height();
+    EXPECT_TRUE(env.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlotPlaceFromTheFile,
+                         testing::Values(StoredPlace{"far off the screen", "-100000", "-100000",
+                                                     "600", "400"},
+                                         StoredPlace{"far too large", "0", "0", "32767", "32767"},
+                                         StoredPlace{"the largest numbers", "2147483647",
+                                                     "2147483647", "2147483647", "2147483647"}),
+                         [](const testing::TestParamInfo<StoredPlace>& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 }  // namespace

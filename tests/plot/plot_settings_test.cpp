@@ -2,6 +2,9 @@
 // not read or are out of range.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "plot/plot_settings.h"
 
 namespace {
@@ -68,5 +71,56 @@ const BadCase kBadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, PlotSettingsBadTest, testing::ValuesIn(kBadCases));
+
+// Two screens side by side, the primary one on the left with a panel along its top.
+const std::vector<PlotGeometry> kScreens = {{0, 30, 1920, 1050}, {1920, 0, 1280, 1024}};
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+struct FitCase {
+    const char* what;
+    PlotGeometry stored;
+    PlotGeometry fitted;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FitOnScreensTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitOnScreensTest, KeepsTheWindowReachableAndNoLargerThanItsScreen) {
+    const PlotGeometry fitted = FitOnScreens(GetParam().stored, kScreens);
+    EXPECT_EQ(fitted, GetParam().fitted)
+        << fitted.left << ", " << fitted.top << ", " << fitted.width << " x " << fitted.height;
+}
+
+const FitCase kFitCases[] = {
+    {"inside the primary screen", {100, 200, 900, 520}, {100, 200, 900, 520}},
+    {"inside the second screen", {2000, 100, 900, 520}, {2000, 100, 900, 520}},
+    {"far off to the top left", {-100000, -100000, 900, 520}, {0, 30, 900, 520}},
+    {"under the panel", {100, 0, 900, 520}, {100, 30, 900, 520}},
+    {"on no screen: the primary one", {100000, 100000, 900, 520}, {1020, 560, 900, 520}},
+    {"mostly on the second screen", {1800, 100, 900, 520}, {1920, 100, 900, 520}},
+    {"mostly on the primary screen", {1300, 100, 900, 520}, {1020, 100, 900, 520}},
+    {"larger than any screen", {10, 40, 32767, 32767}, {0, 30, 1920, 1050}},
+    {"the largest numbers", {kIntMax, kIntMax, kIntMax, kIntMax}, {0, 30, 1920, 1050}},
+    {"the smallest place", {kIntMin, kIntMin, 900, 520}, {0, 30, 900, 520}},
+    {"largest size from the smallest place",
+     {kIntMin, kIntMin, kIntMax, kIntMax},
+     {0, 30, 1920, 1050}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, FitOnScreensTest, testing::ValuesIn(kFitCases));
+
+TEST(FitOnScreens, WithoutScreensThePlaceStays) {
+    const PlotGeometry stored{-100000, 5, 32767, 20};
+    EXPECT_EQ(FitOnScreens(stored, {}), stored);
+}
+
+TEST(FitOnScreens, AnEmptyScreenAreaStillGivesAWindow) {
+    const PlotGeometry fitted = FitOnScreens({50, 50, 900, 520}, {{10, 20, 0, 0}});
+    EXPECT_EQ(fitted, (PlotGeometry{10, 20, 1, 1}));
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -282,6 +283,17 @@ struct termios FakeDevice::Termios() const {
         ThrowSystemError("tcgetattr");
     }
     return attributes;
+}
+
+bool FakeDevice::Exclusive() const {
+    if (slave < 0) {
+        throw std::runtime_error("fake device: Exclusive while unplugged");
+    }
+    int exclusive = 0;
+    if (::ioctl(slave, TIOCGEXCL, &exclusive) != 0) {
+        ThrowSystemError("TIOCGEXCL");
+    }
+    return exclusive != 0;
 }
 
 uint32_t FakeDevice::BaudRate() const {

@@ -78,6 +78,11 @@ class FakeDevice {
     // The output speed in baud, custom rates included (termios2). Throws when unplugged.
     uint32_t BaudRate() const;
 
+    // Whether the terminal is in exclusive mode (TIOCEXCL): the mode belongs to the
+    // terminal, which this object keeps open, so it outlives the program's descriptor
+    // unless the program undoes it. Throws when unplugged.
+    bool Exclusive() const;
+
     // A child process opens the link and takes flock(LOCK_EX), as another program
     // holding the port would; returns once it holds the lock. Throws if it cannot.
     void HoldByOtherProcess();
