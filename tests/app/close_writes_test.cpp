@@ -49,7 +49,7 @@ class CloseWithUnsavedMacros : public RecordedReceive,
         EXPECT_EQ(record.size(), kSettingsRecordSize);
         std::copy_n(record.begin(), std::min(record.size(), kSettingsRecordSize),
                     now.settings.bytes.begin());
-        now.extra = ReadCfgExtra(program.folder.File(kCfgExtraFileName));
+        EXPECT_FALSE(ReadCfgExtra(program.folder.File(kCfgExtraFileName), now.extra).Failed());
         now.log = ReadFileBytes(program.folder.File(kLogFileName));
         return now;
     }
