@@ -28,7 +28,7 @@ std::string NumberedLines(int count) {
 Lines NumberedList(int count) {
     Lines lines;
     for (int i = 1; i <= count; ++i) {
-        lines.push_back("c" + std::to_string(i));
+        lines.push_back('c' + std::to_string(i));
     }
     return lines;
 }
