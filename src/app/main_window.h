@@ -16,7 +16,7 @@
 #include "app/cfg_extra.h"
 #include "app/layout.h"
 #include "app/settings_record.h"
-#include "help/hover_help.h"
+#include "help/housekeeping.h"
 #include "macros/macro_panel.h"
 #include "platform/data_mode.h"
 #include "platform/log_direction.h"
@@ -497,28 +497,26 @@ class TForm1 : public QWidget {
     // with the full port name beside it. False when a write failed (reported).
     bool SaveSettings();
 
-    // ----- Plot (src/plot)
+    // ----- Plot (src/app/help_plot_view.cpp)
     // Shows the plot window (the log view's context menu "Показать график", Ctrl+G).
     void ShowPlot();
     // Every completed received packet, as its bytes, for the plot.
     void FeedPlot(std::string_view packet, DataMode mode);
 
-    // ----- Help and housekeeping (src/help)
+    // ----- Help and housekeeping (src/app/help_plot_view.cpp; state in help/housekeeping.h)
     // The 10 ms housekeeping tick: the history list's width, the log size limit, the
     // clock, the cyclic restart and the dwell detection. It rests while none of them has
-    // anything to do (housekeeping.cpp).
+    // anything to do.
     void CustomFunctionsTimer();
     // A duty may have something to do: the tick runs every 10 ms again. The log view
     // calls it for every entry appended, so its size limit is looked at.
     void WakeHousekeeping();
-    // The second the clock shows, in seconds since the epoch.
-    qint64 clockSecond = -1;
     // The twelve help lines emptied; a help topic (or the general text) shown in them.
     void ClearHelp();
     void ShowHelpTopic(HelpTopic topic);
     void OutHelpHelp();
     // The mouse-move handlers: over the control of a dwell slot (1..13), and over a
-    // control or panel that only clears the help (hover_handlers.cpp).
+    // control or panel that only clears the help.
     void HelpControlMouseMove(int slot);
     void ClearingMouseMove();
     void ConnectHoverHandlers();
@@ -527,8 +525,7 @@ class TForm1 : public QWidget {
     // Connects the handlers of the layout, the appearance controls, the help and the
     // housekeeping tick.
     void ConnectShellHandlers();
-    HoverDwell hover;
-    bool housekeepingResting = false;
+    Housekeeping housekeeping;
 
   signals:
     // The close went through: the shut-down sequence has run and the port is released.
