@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     double spent = 0;
     for (int done = 0; done < kTicks; done += 99) {
         for (int k = 1; k <= kHoverSlotCount; ++k) {
-            form.hover.Moved(k);
+            form.housekeeping.hover.Moved(k);
         }
         form.CustomFunctionsTimer();  // takes the anchors
         const auto begin = Clock::now();

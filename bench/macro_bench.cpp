@@ -91,7 +91,7 @@ void ReadListCmdFullList(benchmark::State& state) {
     int list = 1;
     for (auto _ : state) {
         list = list == 1 ? 2 : 1;
-        form.state.currentList = list;
+        form.macroPanel.currentList = list;
         form.ReadListCmd(list);
         // What the user sees: the panel drawn with the new list.
         QApplication::processEvents();

@@ -72,11 +72,6 @@ struct AppState {
     // text at start, then a preset or the settings file.
     uint32_t fieldBackColour = 0xFF00000F;
     uint32_t fieldTextColour = 0xFF000008;
-    int32_t currentList = 1;
-    bool editorMode = false;  // the tag of EditAllCmd
-    // The user changed the macro library since it was loaded or last saved; the names
-    // that showing an unnamed list gives it are no change of the user's.
-    bool macrosChanged = false;
     bool cancelClose = false;
     bool logFileOpen = false;
     bool logToFile = false;

@@ -12,7 +12,11 @@
 #include "plot/plot_settings.h"
 
 AppWindows::AppWindows(const std::string& portListRoot)
-    : Form1(portListRoot), FormEditHelpCmd(Form1), Save(Form1), FormEditCmd(Form1) {
+    : Form1(portListRoot),
+      FormEditHelpCmd(Form1.macroPanel, Form1.helpLines),
+      Save([this] { return Form1.SaveAllLists(); }, [this] { Form1.state.cancelClose = true; }),
+      FormEditCmd(Form1.macroPanel,
+                  [this] { Form1.RunMacroEditor(Form1.macroPanel.editedMacro); }) {
     Form1.FormEditHelpCmd = &FormEditHelpCmd;
     Form1.Save = &Save;
     Form1.Info = &Info;

@@ -16,8 +16,8 @@
 #include "app/cfg_extra.h"
 #include "app/layout.h"
 #include "app/settings_record.h"
-#include "help/hover_help.h"
-#include "macros/macro_store.h"
+#include "help/housekeeping.h"
+#include "macros/macro_panel.h"
 #include "platform/data_mode.h"
 #include "platform/log_direction.h"
 #include "platform/startup_load.h"
@@ -36,7 +36,6 @@ class QTimer;
 class EditField;
 class StaticText;
 class UpDown;
-enum class MacroDisplay;
 struct OutgoingCommand;
 class TFormEditCmd;
 class TFormEditHelpCmd;
@@ -421,16 +420,8 @@ class TForm1 : public QWidget {
     void PortConnected();
     void CheckSendDataAftConnect();
 
-    // ----- Macro library (src/macros)
-    // The 100 lists; all zero until the load at start-up fills them.
-    MacroStore macros;
-    // The accessors of the edit dialogs (Windows-1251 texts); the setters cut the text
-    // to its field (51 characters for a name, 251 for a command line).
-    std::string GetMacroName(int list, int macro) const;
-    std::string GetMacroData(int list, int macro) const;
-    void SetMacroName(int list, int macro, std::string_view text);
-    void SetMacroData(int list, int macro, std::string_view text);
-    int CurrentListNumber() const;
+    // ----- Macro library (src/app/macro_view.cpp; state in macros/macro_panel.h)
+    MacroPanel macroPanel;
     // Which text of the macros the grid shows: the names unless RbData is selected.
     MacroDisplay DisplayModeNow() const;
     // Shows the list on the panel: the grid, the list's name and the selector with the
@@ -440,8 +431,6 @@ class TForm1 : public QWidget {
     // Copies the panel's texts into the list (callers pass the current one): its name
     // from ListNameEDT, the shown text of every macro from its edit field.
     void WriteListCmd(int list);
-    // Empties the list's name and every text of its macros.
-    void ClrListCmd(int list);
     // Copies the panel into the current list and writes the whole library to its file.
     // A failure is reported with the system's text and leaves the old file as it was.
     bool SaveAllLists();
@@ -463,11 +452,7 @@ class TForm1 : public QWidget {
     // or damaged (the damaged file kept as "CmdConfig.damaged"), then list 1 shown. A
     // file error is reported and returns false.
     bool LoadMacroLibrary();
-    // Whether the file may be written: only after its load (or rebuild) succeeded.
-    StartupLoad macrosLoad;
-    // Editor mode (macro_editing.cpp). The macro the edit dialogs work on: the one whose
-    // edit field changed or was double-clicked last, or whose button was right-clicked.
-    int editedMacro = 0;
+    // Editor mode and the edit dialogs, which work on macroPanel.editedMacro.
     void EditAllCmdClick();
     void SaveEditTextCmd(int macro);
     void ShowHelpAsFocus(int macro);
@@ -475,14 +460,9 @@ class TForm1 : public QWidget {
     void SaveFClick();
     // A right click on a macro button: the small command-edit dialog for that macro.
     void ButtonCmdEditClick(int macro);
-    // The user's edits into the current list; a text that differs from the stored one
-    // (after the cut to its field) is recorded in macrosChanged.
-    void StoreEditedText(int macro, MacroDisplay which, const QString& text);
-    void StoreTypedListName(int list);
     // The macro editor for the macro of the current list, modally; the help panel
     // carries its help lines in, and out into the store (cut to 151) once it closes.
     void RunMacroEditor(int macro);
-    void StoreHelpFromPanel(int macro);
 
     // ----- Layout, appearance and settings (src/app)
     // The places of the controls before any resize, taken once by the start-up.
@@ -517,28 +497,26 @@ class TForm1 : public QWidget {
     // with the full port name beside it. False when a write failed (reported).
     bool SaveSettings();
 
-    // ----- Plot (src/plot)
+    // ----- Plot (src/app/help_plot_view.cpp)
     // Shows the plot window (the log view's context menu "Показать график", Ctrl+G).
     void ShowPlot();
     // Every completed received packet, as its bytes, for the plot.
     void FeedPlot(std::string_view packet, DataMode mode);
 
-    // ----- Help and housekeeping (src/help)
+    // ----- Help and housekeeping (src/app/help_plot_view.cpp; state in help/housekeeping.h)
     // The 10 ms housekeeping tick: the history list's width, the log size limit, the
     // clock, the cyclic restart and the dwell detection. It rests while none of them has
-    // anything to do (housekeeping.cpp).
+    // anything to do.
     void CustomFunctionsTimer();
     // A duty may have something to do: the tick runs every 10 ms again. The log view
     // calls it for every entry appended, so its size limit is looked at.
     void WakeHousekeeping();
-    // The second the clock shows, in seconds since the epoch.
-    qint64 clockSecond = -1;
     // The twelve help lines emptied; a help topic (or the general text) shown in them.
     void ClearHelp();
     void ShowHelpTopic(HelpTopic topic);
     void OutHelpHelp();
     // The mouse-move handlers: over the control of a dwell slot (1..13), and over a
-    // control or panel that only clears the help (hover_handlers.cpp).
+    // control or panel that only clears the help.
     void HelpControlMouseMove(int slot);
     void ClearingMouseMove();
     void ConnectHoverHandlers();
@@ -547,8 +525,7 @@ class TForm1 : public QWidget {
     // Connects the handlers of the layout, the appearance controls, the help and the
     // housekeeping tick.
     void ConnectShellHandlers();
-    HoverDwell hover;
-    bool housekeepingResting = false;
+    Housekeeping housekeeping;
 
   signals:
     // The close went through: the shut-down sequence has run and the port is released.

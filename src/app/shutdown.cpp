@@ -14,7 +14,7 @@ namespace {
 // save, or a prompt closed without an answer keep the window open. False when the
 // window must stay open.
 bool OfferToSaveMacros(TForm1& form) {
-    if (!form.state.macrosChanged || form.Save == nullptr) {
+    if (!form.macroPanel.macrosChanged || form.Save == nullptr) {
         return true;
     }
     const SaveAnswer answer = form.Save->Ask();

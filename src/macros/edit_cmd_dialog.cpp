@@ -3,9 +3,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
-#include "app/main_window.h"
-#include "macros/macro_panel_rules.h"
+#include "macros/macro_panel.h"
 #include "platform/edit_field.h"
 #include "platform/text_codec.h"
 #include "platform/widget_helpers.h"
@@ -35,10 +35,11 @@ EditField* MakeField(QWidget* parent, const char* name, int top, int maxLength) 
 
 }  // namespace
 
-TFormEditCmd::TFormEditCmd(TForm1& owner, QWidget* parent)
+TFormEditCmd::TFormEditCmd(MacroPanel& macros, std::function<void()> editor, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      form(owner) {
+      panel(macros),
+      openEditor(std::move(editor)) {
     setObjectName(QStringLiteral("FormEditCmd"));
     setWindowTitle(QStringLiteral("Редактирование команды"));
     setFixedSize(kDialogWidth, kDialogHeight);
@@ -65,20 +66,21 @@ bool TFormEditCmd::event(QEvent* event) {
 }
 
 void TFormEditCmd::FormActivate() {
-    const int list = form.CurrentListNumber();
-    CmdName->setText(FromCp1251(form.GetMacroName(list, form.editedMacro)));
-    CmdData->setText(FromCp1251(form.GetMacroData(list, form.editedMacro)));
+    CmdName->setText(FromCp1251(panel.EditedName()));
+    CmdData->setText(FromCp1251(panel.EditedCommand()));
 }
 
 void TFormEditCmd::CmdNameChange() {
-    form.StoreEditedText(form.editedMacro, MacroDisplay::Names, CmdName->text());
+    panel.StoreEditedText(panel.editedMacro, MacroDisplay::Names, ToCp1251(CmdName->text()));
 }
 
 void TFormEditCmd::CmdDataChange() {
-    form.StoreEditedText(form.editedMacro, MacroDisplay::Commands, CmdData->text());
+    panel.StoreEditedText(panel.editedMacro, MacroDisplay::Commands, ToCp1251(CmdData->text()));
 }
 
 void TFormEditCmd::Button1Click() {
     close();
-    form.RunMacroEditor(form.editedMacro);
+    if (openEditor) {
+        openEditor();
+    }
 }

@@ -1,18 +1,21 @@
 #pragma once
 // The small command-edit dialog "Редактирование команды": the name and the command line
-// of macro editedMacro of the current list, stored with every keystroke; its button
+// of the panel's edited macro of the current list, stored with every keystroke; its button
 // leads on to the macro editor for the help lines.
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
 class EditField;
-class TForm1;
+class MacroPanel;
 
 class TFormEditCmd : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormEditCmd(TForm1& form, QWidget* parent = nullptr);
+    // openEditor opens the macro editor for the edited macro (the window's step, which
+    // also stores the help lines it leaves on the panel).
+    TFormEditCmd(MacroPanel& panel, std::function<void()> openEditor, QWidget* parent = nullptr);
 
     QLabel* Label1;
     EditField* CmdName;
@@ -31,5 +34,6 @@ class TFormEditCmd : public QDialog {
     bool event(QEvent* event) override;
 
   private:
-    TForm1& form;
+    MacroPanel& panel;
+    std::function<void()> openEditor;
 };

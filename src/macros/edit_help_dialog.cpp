@@ -5,9 +5,8 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-#include "app/main_window.h"
 #include "macros/macro_editor_keys.h"
-#include "macros/macro_panel_rules.h"
+#include "macros/macro_panel.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
@@ -57,10 +56,11 @@ char KeyChar(const QKeyEvent& event) {
 
 }  // namespace
 
-TFormEditHelpCmd::TFormEditHelpCmd(TForm1& owner, QWidget* parent)
+TFormEditHelpCmd::TFormEditHelpCmd(MacroPanel& macros, const HelpPanel& help, QWidget* parent)
     : EscapeProofDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      form(owner) {
+      panel(macros),
+      helpPanel(help) {
     setObjectName(QStringLiteral("FormEditHelpCmd"));
     setWindowTitle(QStringLiteral("Редактор макроса"));
     resize(kEditorWidth, kEditorHeight);
@@ -105,13 +105,12 @@ bool TFormEditHelpCmd::event(QEvent* event) {
 }
 
 void TFormEditHelpCmd::FormActivate() {
-    const int list = form.CurrentListNumber();
     // Each text set here that differs from the field's runs its change handler, which
     // stores the same text again: the store and the help panel stay as they are.
-    CmdName->setText(FromCp1251(form.GetMacroName(list, form.editedMacro)));
-    CmdData->setText(FromCp1251(form.GetMacroData(list, form.editedMacro)));
+    CmdName->setText(FromCp1251(panel.EditedName()));
+    CmdData->setText(FromCp1251(panel.EditedCommand()));
     for (int j = 1; j <= kEditorHelpFields; ++j) {
-        helpEdits[j]->setText(form.helpLines[j]->text());
+        helpEdits[j]->setText(helpPanel[j]->text());
     }
     CmdName->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -132,15 +131,15 @@ void TFormEditHelpCmd::FormCanResize(int newWidth) {
 }
 
 void TFormEditHelpCmd::CmdNameChange() {
-    form.StoreEditedText(form.editedMacro, MacroDisplay::Names, CmdName->text());
+    panel.StoreEditedText(panel.editedMacro, MacroDisplay::Names, ToCp1251(CmdName->text()));
 }
 
 void TFormEditHelpCmd::CmdDataChange() {
-    form.StoreEditedText(form.editedMacro, MacroDisplay::Commands, CmdData->text());
+    panel.StoreEditedText(panel.editedMacro, MacroDisplay::Commands, ToCp1251(CmdData->text()));
 }
 
 void TFormEditHelpCmd::EditChange(int line) {
-    form.helpLines[line]->SetCaption(helpEdits[line]->text());
+    helpPanel[line]->SetCaption(helpEdits[line]->text());
 }
 
 EditField* TFormEditHelpCmd::FieldAt(int position) const {

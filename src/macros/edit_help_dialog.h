@@ -9,14 +9,18 @@
 class QKeyEvent;
 class QLabel;
 class EditField;
-class TForm1;
+class MacroPanel;
+class StaticText;
 
 constexpr int kEditorHelpFields = 12;
 
 class TFormEditHelpCmd : public EscapeProofDialog {
     Q_OBJECT
   public:
-    explicit TFormEditHelpCmd(TForm1& form, QWidget* parent = nullptr);
+    // The main window's help panel: its lines 1..12 (element 0 unused), read when the
+    // dialog becomes active and shown as the help fields change.
+    using HelpPanel = std::array<StaticText*, kEditorHelpFields + 1>;
+    TFormEditHelpCmd(MacroPanel& panel, const HelpPanel& helpPanel, QWidget* parent = nullptr);
 
     QLabel* Label1;
     EditField* CmdName;
@@ -47,7 +51,8 @@ class TFormEditHelpCmd : public EscapeProofDialog {
     bool FieldKeyPress(int position, QKeyEvent& event);
     EditField* FieldAt(int position) const;
 
-    TForm1& form;
+    MacroPanel& panel;
+    const HelpPanel& helpPanel;
     int createdWidth = 0;
     int createdHelpWidth = 0;
     int createdNameWidth = 0;

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
-#include "app/main_window.h"
 #include "platform/environment.h"
 
 namespace {
@@ -23,10 +23,11 @@ QPushButton* MakeAnswer(QWidget* parent, const char* name, int left, const QStri
 
 }  // namespace
 
-TSave::TSave(TForm1& owner, QWidget* parent)
+TSave::TSave(std::function<bool()> save, std::function<void()> cancel, QWidget* parent)
     : EscapeProofDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                                     Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      form(owner) {
+      saveLibrary(std::move(save)),
+      cancelClose(std::move(cancel)) {
     setObjectName(QStringLiteral("Save"));
     setWindowTitle(QString());
     setFixedSize(kSaveWidth, kSaveHeight);
@@ -43,7 +44,7 @@ TSave::TSave(TForm1& owner, QWidget* parent)
 }
 
 void TSave::BTYesClick() {
-    saved = form.SaveAllLists();
+    saved = saveLibrary && saveLibrary();
     if (saved) {
         CloseWith(SaveAnswer::Yes);
     }
@@ -59,7 +60,9 @@ void TSave::BTCancelClick() {
 }
 
 void TSave::CancelClose() {
-    form.state.cancelClose = true;
+    if (cancelClose) {
+        cancelClose();
+    }
 }
 
 void TSave::CloseWith(SaveAnswer given) {

@@ -2,11 +2,12 @@
 // The save prompt: "Сохранить изменения  макросов?" with "Да", "Нет" and "Отмена". A fixed
 // window with an empty title and no title-bar buttons, centred on the screen. Esc does
 // nothing; "Да" closes it only once the library has been saved.
+#include <functional>
+
 #include "app/fixed_dialog.h"
 
 class QLabel;
 class QPushButton;
-class TForm1;
 
 // The answer the prompt was closed with: None while it is open, and when something else
 // than its buttons closed it (the window manager); a caller treats that as "Отмена".
@@ -15,14 +16,17 @@ enum class SaveAnswer { None, Yes, No, Cancel };
 class TSave : public EscapeProofDialog {
     Q_OBJECT
   public:
-    explicit TSave(TForm1& form, QWidget* parent = nullptr);
+    // saveLibrary saves the whole library and tells whether it succeeded (a failure has
+    // been reported); cancelClose asks the main window to stay open.
+    TSave(std::function<bool()> saveLibrary, std::function<void()> cancelClose,
+          QWidget* parent = nullptr);
 
     QLabel* Label1;
     QPushButton* BTYes;
     QPushButton* BTNo;
     QPushButton* BTCancel;
 
-    // Saves the whole library (SaveAllLists) and closes the prompt when the save
+    // Saves the whole library (saveLibrary) and closes the prompt when the save
     // succeeded; a failed save has been reported and leaves the prompt open, so the user
     // can try again or answer otherwise.
     void BTYesClick();
@@ -47,7 +51,8 @@ class TSave : public EscapeProofDialog {
     void FormActivate();
     void CloseWith(SaveAnswer given);
 
-    TForm1& form;
+    std::function<bool()> saveLibrary;
+    std::function<void()> cancelClose;
     SaveAnswer answer = SaveAnswer::None;
     bool saved = false;
 };

@@ -59,7 +59,7 @@ void TForm1::ButtonReadFileClick() {
     if (state.fileMode) {
         ButtonReadFile->setText(QStringLiteral("Из файла"));
         state.fileMode = false;
-        STListName->SetCaption(FromCp1251(macros.List(state.currentList).ListName()));
+        STListName->SetCaption(FromCp1251(macroPanel.Current().ListName()));
         STListName->setToolTip(kListNameTip);
         // It shares its place with the list selector again, and its width.
         STListName->resize(CBLists->width(), STListName->height());

@@ -39,7 +39,7 @@ class CloseWithUnsavedMacros : public RecordedReceive,
         // The user renames a macro in editor mode and never saves.
         QTest::mouseClick(form.EditAllCmd, Qt::LeftButton);
         QTest::keyClicks(form.macroEdits[5], "AT");
-        ASSERT_TRUE(form.state.macrosChanged);
+        ASSERT_TRUE(form.macroPanel.macrosChanged);
     }
 
     OnDisk Read() {
@@ -82,7 +82,7 @@ TEST_P(CloseWithUnsavedMacros, WritesWhatNeedsNoAnswerBeforeThePrompt) {
     // Refused: the window, the port and the recording go on; the macro edits wait.
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.state.PortOpen());
-    EXPECT_TRUE(form.state.macrosChanged);
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
     Receive("more\r\n");
     EXPECT_NE(FileBytes().find("more"), std::string::npos);
 }

@@ -58,7 +58,7 @@ TEST_F(StartUp, StatisticsStartEmpty) {
     EXPECT_EQ(s.maxReadGap, 0);
     EXPECT_EQ(s.sendCount + s.readCount + s.rxCount + s.rxTotalBytes + s.txTotalBytes, 0);
     EXPECT_FALSE(s.rxBusy || s.sendBusy || s.fileMode || s.logFileOpen || s.logToFile);
-    EXPECT_EQ(s.currentList, 1);
+    EXPECT_EQ(form.macroPanel.currentList, 1);
     EXPECT_EQ(s.logFontSize, 8);
 }
 

@@ -389,8 +389,8 @@ TEST_F(HoverWindow, ControlThatOnlyClearsLeavesThePanelEmpty) {
 }
 
 TEST_F(HoverWindow, MacroButtonShowsItsHelpAtOnceAndTheEarlierWaitShowsNothing) {
-    form.macros.List(1).SetHelp(1, 1, "Heading");
-    form.macros.List(1).SetHelp(1, 2, "   line two");
+    form.macroPanel.store.List(1).SetHelp(1, 1, "Heading");
+    form.macroPanel.store.List(1).SetHelp(1, 2, "   line two");
     MoveOver(form.BTConnect);
     Ticks(1);
     MoveOver(form.macroButtons[1]);

@@ -21,14 +21,14 @@ class EditDialogs : public ::testing::Test {
   protected:
     void SetUp() override {
         env.messages.clear();
-        form.state.currentList = 3;
-        form.editedMacro = 7;
+        form.macroPanel.currentList = 3;
+        form.macroPanel.editedMacro = 7;
         List().SetName(7, "Reset");
         List().SetCommand(7, "ATZ");
         form.ReadListCmd(3);
     }
 
-    MacroList& List() { return form.macros.List(3); }
+    MacroList& List() { return form.macroPanel.store.List(3); }
     // Opens a dialog as the user sees it: shown and active, so its activation ran.
     void Open(QDialog& dialog) {
         dialog.show();
@@ -78,10 +78,10 @@ TEST_F(EditDialogs, ActivationFillsTheFieldsAndChangesNothing) {
     form.helpLines[1]->SetCaption(QStringLiteral("Head & tail"));
     form.helpLines[12]->SetCaption(QString(80, 'w'));  // longer than can be typed
     // An earlier opening for another macro left its texts in the fields.
-    form.editedMacro = 8;
+    form.macroPanel.editedMacro = 8;
     editor.CmdName->setText(QStringLiteral("Eight"));
-    form.editedMacro = 7;
-    form.state.macrosChanged = false;
+    form.macroPanel.editedMacro = 7;
+    form.macroPanel.macrosChanged = false;
     Open(editor);
     EXPECT_EQ(editor.CmdName->text(), QStringLiteral("Reset"));
     EXPECT_EQ(editor.CmdData->text(), QStringLiteral("ATZ"));
@@ -91,7 +91,7 @@ TEST_F(EditDialogs, ActivationFillsTheFieldsAndChangesNothing) {
     EXPECT_EQ(QApplication::focusWidget(), editor.CmdName);
     EXPECT_EQ(List().Name(7), "Reset");
     EXPECT_EQ(form.helpLines[12]->text(), QString(80, 'w'));
-    EXPECT_FALSE(form.state.macrosChanged);
+    EXPECT_FALSE(form.macroPanel.macrosChanged);
 
     // Typing at the end of the long help line does not lengthen it.
     editor.helpEdits[12]->setFocus();
@@ -104,10 +104,10 @@ TEST_F(EditDialogs, ActivationFillsTheFieldsAndChangesNothing) {
 TEST_F(EditDialogs, TypingGoesIntoTheStoreAndTheHelpPanelAtOnce) {
     form.ClearHelp();  // the general help text of the start-up
     Open(editor);
-    form.state.macrosChanged = false;
+    form.macroPanel.macrosChanged = false;
     QTest::keyClicks(editor.CmdName, QStringLiteral("!"));
     EXPECT_EQ(List().Name(7), "Reset!");
-    EXPECT_TRUE(form.state.macrosChanged);
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
     // The main window's field shows the new name only once the dialog has closed.
     EXPECT_EQ(form.macroEdits[7]->text(), QStringLiteral("Reset"));
     QTest::keyClicks(editor.CmdData, QStringLiteral("0"));
@@ -200,11 +200,11 @@ TEST_F(EditDialogs, TheCommandEditDialogFillsAndStoresThroughTheAccessors) {
     Open(small);
     EXPECT_EQ(small.CmdName->text(), QStringLiteral("A&B"));
     EXPECT_EQ(small.CmdData->text(), QStringLiteral("ATZ"));
-    form.state.macrosChanged = false;
+    form.macroPanel.macrosChanged = false;
     small.CmdData->setFocus();
     QTest::keyClicks(small.CmdData, QString(300, 'd'));
     EXPECT_EQ(List().Command(7), "ATZ" + std::string(247, 'd'));
-    EXPECT_TRUE(form.state.macrosChanged);
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
     small.close();
 }
 

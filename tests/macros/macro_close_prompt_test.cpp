@@ -36,7 +36,7 @@ class ClosePrompt : public StartedLater {
     void UserRenamesMacro5() {
         QTest::mouseClick(form().EditAllCmd, Qt::LeftButton);
         QTest::keyClicks(form().macroEdits[5], "AT");
-        ASSERT_TRUE(form().state.macrosChanged);
+        ASSERT_TRUE(form().macroPanel.macrosChanged);
     }
 
     bool HistoryWritten() const { return !(Snapshot::Of(history) == historyBefore); }
@@ -76,10 +76,10 @@ TEST_P(ClosePromptAnswers, DecideTheSaveAndTheClose) {
         MacroStore saved;
         ASSERT_EQ(saved.Load(ReadFileBytes(library)), MacroFileState::Valid);
         EXPECT_EQ(saved.List(1).Name(5), "AT");
-        EXPECT_FALSE(form().state.macrosChanged);
+        EXPECT_FALSE(form().macroPanel.macrosChanged);
     } else {
         EXPECT_TRUE(Snapshot::Of(library) == libraryBefore);
-        EXPECT_TRUE(form().state.macrosChanged);
+        EXPECT_TRUE(form().macroPanel.macrosChanged);
     }
 }
 
@@ -106,8 +106,8 @@ TEST_F(ClosePrompt, WithoutChangesOfTheUserNothingIsAsked) {
     form().CBLists->setFocus();
     QTest::keyClick(form().CBLists, Qt::Key_Down);
     QTest::keyClick(form().CBLists, Qt::Key_Down);
-    ASSERT_EQ(form().state.currentList, 3);
-    ASSERT_EQ(form().macros.List(3).ListName(), "[3]");
+    ASSERT_EQ(form().macroPanel.currentList, 3);
+    ASSERT_EQ(form().macroPanel.store.List(3).ListName(), "[3]");
 
     EXPECT_TRUE(form().close());
     EXPECT_EQ(env.modalWindows, QStringList{});
@@ -128,7 +128,7 @@ TEST_F(ClosePrompt, FailedSaveUnderYesKeepsTheWindowOpen) {
     EXPECT_TRUE(env.messages[0].startsWith(SystemErrorText(EISDIR)))
         << env.messages[0].toStdString();
     EXPECT_TRUE(HistoryWritten());  // before the prompt
-    EXPECT_TRUE(form().state.macrosChanged);
+    EXPECT_TRUE(form().macroPanel.macrosChanged);
     EXPECT_EQ(Leftovers(), QStringList{});
 
     // The user gives up the changes; the close goes on.

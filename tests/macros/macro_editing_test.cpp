@@ -45,9 +45,9 @@ class MacroEditing : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
-    MacroList& List(int n) { return form.macros.List(n); }
+    MacroList& List(int n) { return form.macroPanel.store.List(n); }
     void Show(int n) {
-        form.state.currentList = n;
+        form.macroPanel.currentList = n;
         form.ReadListCmd(n);
     }
     void Type(QWidget* field, const QString& text) { QTest::keyClicks(field, text); }
@@ -82,7 +82,7 @@ TEST_F(MacroEditing, EnteringAndLeavingSwitchEveryControlAndTheCaption) {
     form.CBListsDblClick();
     for (const bool editor : {true, false}) {
         Enter();
-        EXPECT_EQ(form.state.editorMode, editor);
+        EXPECT_EQ(form.macroPanel.editorMode, editor);
         EXPECT_EQ(form.EditAllCmd->text(), editor ? QStringLiteral("Назад") : "Редактор");
         for (const auto& row : rows) {
             EXPECT_EQ(!row.control()->isHidden(), editor == row.inEditor)
@@ -104,14 +104,14 @@ TEST_F(MacroEditing, LeavingSavesWithoutAQuestionWhatWasTyped) {
     EXPECT_EQ(form.ListNameEDT->text(), QStringLiteral("List 1"));
     Type(form.macroEdits[3], QStringLiteral("Reset"));
     EXPECT_EQ(List(1).Name(3), "Reset");  // each keystroke is in the store at once
-    EXPECT_TRUE(form.state.macrosChanged);
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
     EXPECT_EQ(StoredLibrary().List(1).Name(3), "");
     Enter();
     EXPECT_EQ(form.macroButtons[3]->text(), QStringLiteral("Reset"));
     EXPECT_EQ(StoredLibrary().List(1).Name(3), "Reset");
     EXPECT_TRUE(env.messages.isEmpty());
     EXPECT_TRUE(env.modalWindows.isEmpty());
-    EXPECT_FALSE(form.state.macrosChanged);
+    EXPECT_FALSE(form.macroPanel.macrosChanged);
 }
 
 TEST_F(MacroEditing, AnEmptiedListNameIsShownAndSavedAsTheListsNumber) {
@@ -205,7 +205,7 @@ TEST_F(MacroEditing, DoubleClickOpensTheEditorWithTheFieldInLimeAndStoresThePane
     };
     QTest::mouseDClick(edit, Qt::LeftButton);
     EXPECT_EQ(env.modalWindows, QStringList{QStringLiteral("FormEditHelpCmd")});
-    EXPECT_EQ(form.editedMacro, 6);
+    EXPECT_EQ(form.macroPanel.editedMacro, 6);
     EXPECT_EQ(whileOpen, QColor(0, 255, 0));
     EXPECT_EQ(Background(edit), WindowColour());
     EXPECT_EQ(nameWhileOpen, "Typed");  // the panel was stored before the dialog opened
@@ -213,7 +213,7 @@ TEST_F(MacroEditing, DoubleClickOpensTheEditorWithTheFieldInLimeAndStoresThePane
     EXPECT_EQ(List(1).Help(6, 2), std::string(151, 'h'));
     EXPECT_EQ(List(1).Help(6, 4), "new line four");
     EXPECT_EQ(List(1).Help(6, 1), "");
-    EXPECT_TRUE(form.state.macrosChanged);
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
     // Nothing of it is in the file before the next save.
     EXPECT_EQ(StoredLibrary().List(1).Help(6, 4), "");
 }
@@ -231,13 +231,13 @@ TEST_F(MacroEditing, SaveIsUsableAgainAfterAFailedSave) {
         << env.messages[0].toStdString();
     EXPECT_FALSE(enabledDuringSave);
     EXPECT_TRUE(form.SaveF->isEnabled());
-    EXPECT_TRUE(form.state.macrosChanged);
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
 
     std::filesystem::remove(kMacroFileName);
     QTest::mouseClick(form.SaveF, Qt::LeftButton);
     EXPECT_EQ(env.messages.size(), 1);
     EXPECT_EQ(StoredLibrary().List(1).Name(2), "x");
-    EXPECT_FALSE(form.state.macrosChanged);
+    EXPECT_FALSE(form.macroPanel.macrosChanged);
 }
 
 TEST_F(MacroEditing, OnlyTheUsersEditsCountAsUnsavedChanges) {
@@ -281,9 +281,9 @@ TEST_F(MacroEditing, OnlyTheUsersEditsCountAsUnsavedChanges) {
         SCOPED_TRACE(row.what);
         form.RBName->setChecked(true);
         Show(3);
-        form.state.macrosChanged = false;
+        form.macroPanel.macrosChanged = false;
         row.act();
-        EXPECT_EQ(form.state.macrosChanged, row.changed);
+        EXPECT_EQ(form.macroPanel.macrosChanged, row.changed);
     }
 }
 
@@ -312,12 +312,12 @@ TEST_F(MacroEditing, RightClickOnAButtonEditsThatMacroAndTheNextSaveKeepsIt) {
     RightClick(form.macroButtons[12]);
     ASSERT_EQ(env.modalWindows, (QStringList{"FormEditCmd", "FormEditHelpCmd"}));
     EXPECT_EQ(filled, (QStringList{"Old", "AT", "closed"}));
-    EXPECT_EQ(form.editedMacro, 12);
+    EXPECT_EQ(form.macroPanel.editedMacro, 12);
     EXPECT_EQ(List(2).Name(12), "New");
     EXPECT_EQ(List(2).Help(12, 3), "help 3");
     EXPECT_EQ(form.macroButtons[12]->text(), QStringLiteral("New"));
-    EXPECT_TRUE(form.state.macrosChanged);
-    EXPECT_FALSE(form.state.editorMode);
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
+    EXPECT_FALSE(form.macroPanel.editorMode);
 
     ASSERT_TRUE(form.SaveAllLists());
     EXPECT_EQ(StoredLibrary().List(2).Name(12), "New");

@@ -46,7 +46,7 @@ TEST_F(LibraryStart, FirstStartInAnEmptyFolderCreatesTheLibraryAndShowsList1) {
     EXPECT_TRUE(file == Rebuilt().FileBytes());
     EXPECT_FALSE(FileExists(damagedCopy));  // nothing was there to keep
 
-    EXPECT_EQ(form.state.currentList, 1);
+    EXPECT_EQ(form.macroPanel.currentList, 1);
     EXPECT_EQ(form.STListName->text(), QStringLiteral("List 1"));
     EXPECT_EQ(form.ListNameEDT->text(), QStringLiteral("List 1"));
     ASSERT_EQ(form.CBLists->count(), 100);
@@ -57,7 +57,7 @@ TEST_F(LibraryStart, FirstStartInAnEmptyFolderCreatesTheLibraryAndShowsList1) {
     }
     // The start-up went on: the history's file came next.
     EXPECT_TRUE(FileExists(folder.File(kHistoryFileName)));
-    EXPECT_FALSE(form.state.macrosChanged);
+    EXPECT_FALSE(form.macroPanel.macrosChanged);
 }
 
 TEST_F(LibraryStart, ValidLibraryWithTrailingBytesLoadsSilentlyAndSavesAs100Records) {
@@ -80,8 +80,8 @@ TEST_F(LibraryStart, UnnamedList1IsShownByItsNumberAndTheFileIsLeftAsItWas) {
     TForm1& form = Start();
     EXPECT_TRUE(env.messages.isEmpty());
     EXPECT_EQ(form.STListName->text(), QStringLiteral("[1]"));
-    EXPECT_EQ(form.macros.List(1).ListName(), "[1]");
-    EXPECT_FALSE(form.state.macrosChanged);
+    EXPECT_EQ(form.macroPanel.store.List(1).ListName(), "[1]");
+    EXPECT_FALSE(form.macroPanel.macrosChanged);
     EXPECT_TRUE(Snapshot::Of(library) == before);
 }
 
@@ -107,10 +107,10 @@ TEST_P(DamagedLibrary, IsKeptAsItsCopyAndEveryListIsReset) {
     EXPECT_TRUE(ReadFileBytes(damagedCopy) == damaged);
     ExpectRebuilt(ReadFileBytes(library));
     // Also the lists read without fault before the damage.
-    EXPECT_EQ(form.macros.List(1).ListName(), "List 1");
-    EXPECT_EQ(form.macros.List(2).Command(1), "");
+    EXPECT_EQ(form.macroPanel.store.List(1).ListName(), "List 1");
+    EXPECT_EQ(form.macroPanel.store.List(2).Command(1), "");
     EXPECT_EQ(form.CBLists->currentText(), QStringLiteral("List 1"));
-    EXPECT_FALSE(form.state.macrosChanged);
+    EXPECT_FALSE(form.macroPanel.macrosChanged);
     EXPECT_EQ(Leftovers(), QStringList{});
 }
 
@@ -165,8 +165,8 @@ TEST_P(UnreadableLibrary, IsReportedEndsTheStartUpAndIsNeverWritten) {
     EXPECT_FALSE(FileExists(folder.File(kHistoryFileName)));
 
     // An edit of the user's is offered for saving at close, and "Да" is refused.
-    form.macros.List(2).SetCommand(5, "typed");
-    form.state.macrosChanged = true;
+    form.macroPanel.store.List(2).SetCommand(5, "typed");
+    form.macroPanel.macrosChanged = true;
     EXPECT_FALSE(form.SaveAllLists());
     ASSERT_EQ(env.messages.size(), 2);
     EXPECT_TRUE(env.messages[1].contains(QStringLiteral("не сохранены")))

@@ -27,9 +27,9 @@ class MacroTransfer : public ::testing::Test {
         program.env.messages.clear();
     }
 
-    MacroList& List(int n) { return form.macros.List(n); }
+    MacroList& List(int n) { return form.macroPanel.store.List(n); }
     void Show(int n) {
-        form.state.currentList = n;
+        form.macroPanel.currentList = n;
         form.ReadListCmd(n);
     }
 
@@ -84,9 +84,15 @@ TEST_F(MacroTransfer, TextsAreCutToTheirFields) {
         std::string (*read)(const MacroList&);
         size_t kept;
     } rows[] = {
-        {"SetMacroData", [](TForm1& f) { f.SetMacroData(5, 7, std::string(300, 'd')); },
+        {"command from an edit dialog",
+         [](TForm1& f) {
+             f.macroPanel.StoreEditedText(7, MacroDisplay::Commands, std::string(300, 'd'));
+         },
          [](const MacroList& l) { return l.Command(7); }, 251},
-        {"SetMacroName", [](TForm1& f) { f.SetMacroName(5, 7, std::string(60, 'n')); },
+        {"name from an edit dialog",
+         [](TForm1& f) {
+             f.macroPanel.StoreEditedText(7, MacroDisplay::Names, std::string(60, 'n'));
+         },
          [](const MacroList& l) { return l.Name(7); }, 51},
         {"list name from the panel",
          [](TForm1& f) {
@@ -108,8 +114,8 @@ TEST_F(MacroTransfer, TextsAreCutToTheirFields) {
         EXPECT_EQ(kept.size(), row.kept) << row.name;
         EXPECT_EQ(kept, std::string(row.kept, kept.empty() ? '?' : kept[0])) << row.name;
     }
-    EXPECT_EQ(form.GetMacroData(5, 7), std::string(251, 'd'));
-    EXPECT_EQ(form.GetMacroName(5, 7), std::string(51, 'e'));
+    EXPECT_EQ(List(5).Command(7), std::string(251, 'd'));
+    EXPECT_EQ(List(5).Name(7), std::string(51, 'e'));
 }
 
 TEST_F(MacroTransfer, SaveWritesTheWholeLibraryWithThePanelInTheCurrentList) {

@@ -43,10 +43,10 @@ class MacroPanel : public ::testing::Test {
         }
     }
 
-    MacroList& List(int n) { return form.macros.List(n); }
+    MacroList& List(int n) { return form.macroPanel.store.List(n); }
     // Makes list n the current one and shows it, as a choice in the selector does.
     void Show(int n) {
-        form.state.currentList = n;
+        form.macroPanel.currentList = n;
         form.ReadListCmd(n);
     }
     // The user picks list n in the selector with the arrow keys.
@@ -100,7 +100,7 @@ TEST_F(MacroPanel, ShowsNamesOrCommandLinesWithTheOtherTextAsTooltip) {
         {"name mode, markup-like command line", &TForm1::RBName, 42, "Bold?", "<b>AT</b>", true},
     };
     // Each row selects the other mode, and selecting it shows the current list again.
-    form.state.currentList = 2;
+    form.macroPanel.currentList = 2;
     for (const auto& row : rows) {
         (form.*row.mode)->setChecked(true);
         QPushButton* button = form.macroButtons[row.macro];
@@ -246,7 +246,7 @@ TEST_F(MacroPanel, ChoosingAListShowsItAndEnablesTheSteppingButtonsByPosition) {
     Show(7);
     for (const auto& row : rows) {
         UserSelects(row.list);
-        EXPECT_EQ(form.state.currentList, row.list) << row.name;
+        EXPECT_EQ(form.macroPanel.currentList, row.list) << row.name;
         EXPECT_EQ(form.macroButtons[1]->text(), QStringLiteral("first of %1").arg(row.list))
             << row.name;
         EXPECT_EQ(form.CBLists->currentIndex(), row.list - 1) << row.name;
@@ -260,7 +260,7 @@ TEST_F(MacroPanel, SelectingByProgramRaisesNoClick) {
     ASSERT_FALSE(form.ListDec->isEnabled());
     form.CBLists->setCurrentIndex(49);
     form.ReadListCmd(100);
-    EXPECT_EQ(form.state.currentList, 1);
+    EXPECT_EQ(form.macroPanel.currentList, 1);
     EXPECT_FALSE(form.ListDec->isEnabled());
     EXPECT_TRUE(form.ListInc->isEnabled());
 }
@@ -337,20 +337,20 @@ class ListSteppingButtons : public MacroPanel {
 };
 
 TEST_F(ListSteppingButtons, InEditorModeTheListLeftIsStoredFirst) {
-    form.state.editorMode = true;
+    form.macroPanel.editorMode = true;
     UserSelects(99);
     form.ListNameEDT->setText(QStringLiteral("Typed name"));
     form.macroEdits[2]->setText(QStringLiteral("typed macro"));
     QTest::mouseClick(form.ListInc, Qt::LeftButton);
     EXPECT_EQ(List(99).ListName(), "Typed name");
     EXPECT_EQ(List(99).Name(2), "typed macro");
-    EXPECT_EQ(form.state.currentList, 100);
+    EXPECT_EQ(form.macroPanel.currentList, 100);
     EXPECT_EQ(form.ListNameEDT->text(), QStringLiteral("L100"));
     EXPECT_FALSE(form.ListInc->isEnabled());
     EXPECT_TRUE(form.ListDec->isEnabled());
 
     QTest::mouseClick(form.ListDec, Qt::LeftButton);
-    EXPECT_EQ(form.state.currentList, 99);
+    EXPECT_EQ(form.macroPanel.currentList, 99);
     EXPECT_EQ(form.ListNameEDT->text(), QStringLiteral("Typed name"));
     EXPECT_TRUE(form.ListInc->isEnabled());
 }
@@ -360,11 +360,11 @@ TEST_F(ListSteppingButtons, OutsideEditorModeNothingIsStored) {
     form.ListNameEDT->setText(QStringLiteral("not stored"));
     QTest::mouseClick(form.ListDec, Qt::LeftButton);
     EXPECT_EQ(List(2).ListName(), "L2");
-    EXPECT_EQ(form.state.currentList, 1);
+    EXPECT_EQ(form.macroPanel.currentList, 1);
     EXPECT_FALSE(form.ListDec->isEnabled());
     EXPECT_TRUE(form.ListInc->isEnabled());
     QTest::mouseClick(form.ListInc, Qt::LeftButton);
-    EXPECT_EQ(form.state.currentList, 2);
+    EXPECT_EQ(form.macroPanel.currentList, 2);
     EXPECT_EQ(form.CBLists->currentText(), QStringLiteral("L2"));
 }
 

@@ -15,12 +15,12 @@ class MacroSend : public ProgramWithDevice {
   protected:
     void SetUp() override {
         for (int n = 1; n <= kMacroListCount; ++n) {
-            form.macros.List(n) = MacroList{};
+            form.macroPanel.store.List(n) = MacroList{};
         }
-        form.macros.List(4).SetName(1, "Factory");
-        form.macros.List(4).SetCommand(1, "AT&F");
-        form.macros.List(4).SetCommand(2, "X");
-        form.state.currentList = 4;
+        form.macroPanel.store.List(4).SetName(1, "Factory");
+        form.macroPanel.store.List(4).SetCommand(1, "AT&F");
+        form.macroPanel.store.List(4).SetCommand(2, "X");
+        form.macroPanel.currentList = 4;
         form.ReadListCmd(4);
         form.RBSel->setChecked(true);
     }

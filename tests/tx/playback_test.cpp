@@ -15,7 +15,7 @@ namespace {
 class Playback : public SendModeFixture {};
 
 TEST_F(Playback, FileViewTakesThePlaceOfTheMacroViewAndBackGivesItBack) {
-    form.macros.List(1).SetListName("Modem");
+    form.macroPanel.store.List(1).SetListName("Modem");
     form.ReadListCmd(1);
     form.RBAfterAns->setChecked(true);
     form.ButtonReadFileClick();  // the dialog cancelled: nothing changes

@@ -167,8 +167,8 @@ class SendInEncoding : public EncodingFixture {
 
 TEST_F(SendInEncoding, AMacroOfTheLibraryGoesOutInTheEncoding) {
     // The library keeps its texts in Windows-1251, whatever the device speaks.
-    form.macros.List(1).SetCommand(1, kPrivetCp1251);
-    form.state.currentList = 1;
+    form.macroPanel.store.List(1).SetCommand(1, kPrivetCp1251);
+    form.macroPanel.currentList = 1;
     form.ReadListCmd(1);
     form.RBSel->setChecked(true);
     for (const TextEncoding encoding : {kCp1251, kUtf8}) {
@@ -177,7 +177,7 @@ TEST_F(SendInEncoding, AMacroOfTheLibraryGoesOutInTheEncoding) {
         Received();  // on the line before the next send's purge
     }
     EXPECT_EQ(Received(), (Commands{kPrivetCp1251, kPrivetUtf8}));
-    EXPECT_EQ(form.macros.List(1).Command(1), kPrivetCp1251);
+    EXPECT_EQ(form.macroPanel.store.List(1).Command(1), kPrivetCp1251);
     EXPECT_EQ(NewestRecorded(), kPrivetCp1251);
 }
 

@@ -28,7 +28,7 @@ class SendModeColumns : public SendModeFixture, public ::testing::WithParamInter
 TEST_P(SendModeColumns, EachModeDoesWhatItsColumnSays) {
     const ModeRow& row = GetParam();
     Connect();
-    form.macros.List(1).SetCommand(1, "MAC");
+    form.macroPanel.store.List(1).SetCommand(1, "MAC");
     form.ReadListCmd(1);
     QRadioButton* button = form.*row.button;
     // Another button first, so selecting this one runs its handler.
