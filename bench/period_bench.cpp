@@ -8,11 +8,8 @@
 //     first byte of the next command there, for several TimeRX values.
 //
 //   period_bench [seconds per idle run, default 5]
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -40,14 +37,8 @@ using Clock = std::chrono::steady_clock;
 class TimedDevice {
   public:
     explicit TimedDevice(std::string path) : linkPath(std::move(path)) {
-        termios raw{};
-        cfmakeraw(&raw);
-        char name[128] = {};
-        if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
-            throw std::runtime_error("openpty failed");
-        }
         unlink(linkPath.c_str());
-        if (symlink(name, linkPath.c_str()) != 0) {
+        if (symlink(line.SlavePath().c_str(), linkPath.c_str()) != 0) {
             throw std::runtime_error("symlink failed");
         }
         reader = std::thread([this] { Read(); });
@@ -56,8 +47,6 @@ class TimedDevice {
         running = false;
         reader.join();
         unlink(linkPath.c_str());
-        close(master);
-        close(slave);
     }
 
     const std::string& Path() const { return linkPath; }
@@ -85,11 +74,11 @@ class TimedDevice {
     void Read() {
         char buffer[4096];
         while (running) {
-            pollfd in{master, POLLIN, 0};
+            pollfd in{line.Master(), POLLIN, 0};
             if (poll(&in, 1, 10) <= 0) {
                 continue;
             }
-            const ssize_t n = read(master, buffer, sizeof buffer);
+            const ssize_t n = read(line.Master(), buffer, sizeof buffer);
             const Clock::time_point at = Clock::now();
             for (ssize_t i = 0; i < n; ++i) {
                 if (buffer[i] != '\r') {
@@ -98,7 +87,7 @@ class TimedDevice {
                 std::lock_guard lock(mutex);
                 commands.push_back(at);
                 if (!answer.empty()) {
-                    (void)!write(master, answer.data(), answer.size());
+                    (void)!write(line.Master(), answer.data(), answer.size());
                     answers.push_back(Clock::now());
                 }
             }
@@ -106,8 +95,7 @@ class TimedDevice {
     }
 
     std::string linkPath;
-    int master = -1;
-    int slave = -1;
+    PseudoTerminal line;
     std::atomic<bool> running{true};
     std::mutex mutex;
     std::string answer;

@@ -1,10 +1,7 @@
 #include "stream_harness.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -15,35 +12,26 @@
 #include <stdexcept>
 
 StreamDevice::StreamDevice(std::string path) : linkPath(std::move(path)) {
-    termios raw{};
-    cfmakeraw(&raw);
-    char name[128] = {};
-    if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
-        throw std::runtime_error("openpty failed");
-    }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     unlink(linkPath.c_str());
-    if (symlink(name, linkPath.c_str()) != 0) {
+    if (symlink(line.SlavePath().c_str(), linkPath.c_str()) != 0) {
         throw std::runtime_error("symlink failed");
     }
 }
 
 StreamDevice::~StreamDevice() {
     unlink(linkPath.c_str());
-    close(master);
-    close(slave);
 }
 
 void StreamDevice::Send(const char* bytes, size_t size) {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = write(master, bytes + done, size - done);
+        const ssize_t n = write(line.Master(), bytes + done, size - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             throw std::runtime_error("write to the pseudo-terminal failed");
         } else {
-            pollfd room{master, POLLOUT, 0};
+            pollfd room{line.Master(), POLLOUT, 0};
             poll(&room, 1, 1);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "app/app_windows.h"
 #include "platform/environment.h"
+#include "support/pseudo_terminal.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
@@ -39,8 +40,7 @@ class StreamDevice {
 
   private:
     std::string linkPath;
-    int master = -1;
-    int slave = -1;
+    PseudoTerminal line{true};
 };
 
 // Runs the event loop until the condition holds (checked every 10 ms) or the time is up.

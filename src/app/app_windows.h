@@ -10,7 +10,7 @@
 #include "plot/plot_window.h"
 
 struct AppWindows {
-    explicit AppWindows(const std::string& portListRoot = kSystemPortListRoot);
+    explicit AppWindows(const std::string& portListRoot = kTtyClassRoot);
 
     TForm1 Form1;
     TFormEditHelpCmd FormEditHelpCmd;

@@ -1,12 +1,8 @@
 #include "app/cfg_extra.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/single_line.h"
-#include "platform/unique_fd.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -116,38 +112,10 @@ bool CfgExtra::SetAll(const std::map<std::string, std::string>& values) {
 
 FileError ReadCfgExtra(const std::string& path, CfgExtra& extra) {
     extra = CfgExtra();
-    UniqueFd file;
-    if (FileError opened = OpenRegularFile(path, file); opened.Failed()) {
-        // A missing file (or a link to nothing) is a first start, not a failure.
-        return opened.error == ENOENT ? FileError() : opened;
-    }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        return SystemFailure(errno, FileAction::Read, path);
-    }
-    const auto size = static_cast<size_t>(info.st_size);
-    if (size > kCfgExtraMaxSize) {
-        return TooLarge(FileAction::Read, path, size, kCfgExtraMaxSize);
-    }
-    // Reading stops past the limit, so a file that grew since its size was asked is
-    // refused as well.
     std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return SystemFailure(errno, FileAction::Read, path);
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > kCfgExtraMaxSize) {
-            return TooLarge(FileAction::Read, path, text.size(), kCfgExtraMaxSize);
-        }
+    if (FileError read = ReadWholeFile(path, kCfgExtraMaxSize, text); read.Failed()) {
+        // A missing file (or a link to nothing) is a first start, not a failure.
+        return read.error == ENOENT ? FileError() : read;
     }
     extra = CfgExtra::Parse(text);
     return {};

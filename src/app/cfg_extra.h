@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cfg_extra_keys.h"
 #include "platform/file_error.h"
 
 inline constexpr char kCfgExtraFileName[] = "CfgExtra";
-// The full text of the port box (the record keeps only five characters of it).
-inline constexpr char kCfgExtraPortKey[] = "port";
 // The largest file read or written. The program's own lines take a few hundred bytes;
 // anything near this size is not a file it wrote, and is refused rather than read whole.
 inline constexpr size_t kCfgExtraMaxSize = 1024 * 1024;

@@ -22,6 +22,7 @@
 #include "platform/log_direction.h"
 #include "platform/startup_load.h"
 #include "rx/log_stream_view.h"
+#include "serial/tty_class.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,7 +47,6 @@ class TSave;
 enum class LinkState;
 
 constexpr int kMacroCount = 48;
-constexpr const char* kSystemPortListRoot = "/sys/class/tty";
 constexpr int kHelpLineCount = 12;
 
 class TForm1 : public QWidget {
@@ -54,7 +54,7 @@ class TForm1 : public QWidget {
   public:
     // Builds the controls and runs the start-up sequence; the port list is read from
     // portListRoot (tests point it at a tree of their own).
-    explicit TForm1(std::string portListRoot = kSystemPortListRoot, QWidget* parent = nullptr);
+    explicit TForm1(std::string portListRoot = kTtyClassRoot, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The windows created after this one, reached by the handlers that show them.

@@ -3,6 +3,8 @@
 //   OpenRegularFile stat, then open(O_RDONLY | O_NONBLOCK | O_NOCTTY) of a regular
 //                 file only, fstat again (the name may have changed meanwhile)
 //   ReadFileStart OpenRegularFile, read
+//   ReadWholeFile OpenRegularFile, fstat (the size first), read
+//   ReadFileInPieces OpenRegularFile, read
 //   ReplaceFile   lstat/readlink down the chain of links, stat of the final name,
 //                 open(O_CREAT | O_EXCL) of a temporary file in the final name's
 //                 folder, fchmod, write, fsync, close, rename over the final name
@@ -26,6 +28,55 @@ namespace {
 
 // The kernel's own limit on links followed in one lookup.
 constexpr int kMaxLinks = 40;
+
+// The bytes one read of a file asks for when it is read in pieces.
+constexpr size_t kPieceSize = 65536;
+
+// What reading into a buffer achieved: how many bytes came, and the errno that stopped
+// it (0 when the buffer was filled or the file ended).
+struct ReadOutcome {
+    size_t read = 0;
+    int error = 0;
+};
+
+// Reads the open file from where it stands into [data, data + size) until that is full or
+// the file ends; an interrupted read is repeated. The one read loop of this file.
+ReadOutcome ReadUpTo(int fd, char* data, size_t size) {
+    ReadOutcome outcome;
+    while (outcome.read < size) {
+        const ssize_t n = ::read(fd, data + outcome.read, size - outcome.read);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            outcome.error = errno;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        outcome.read += static_cast<size_t>(n);
+    }
+    return outcome;
+}
+
+// Hands the rest of the open file to take piece by piece, as ReadFileInPieces does.
+FileError ReadPieces(int fd, const std::string& path,
+                     const std::function<bool(std::string_view)>& take) {
+    std::string piece(kPieceSize, '\0');
+    for (;;) {
+        const ReadOutcome outcome = ReadUpTo(fd, piece.data(), piece.size());
+        if (outcome.read > 0 && !take(std::string_view(piece.data(), outcome.read))) {
+            return {};
+        }
+        if (outcome.error != 0) {
+            return SystemFailure(outcome.error, FileAction::Read, path);
+        }
+        if (outcome.read < piece.size()) {
+            return {};
+        }
+    }
+}
 
 // The name that a chain of symbolic links finally stands for; it need not exist (a
 // link to nothing says where its file is to be created).
@@ -205,21 +256,55 @@ FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes
         return opened;
     }
     bytes.assign(size, '\0');
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(file.Get(), bytes.data() + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return SystemFailure(errno, FileAction::Read, path);
-        }
-        if (n == 0) {
-            return TooShort(path, done, size);
-        }
-        done += static_cast<size_t>(n);
+    const ReadOutcome outcome = ReadUpTo(file.Get(), bytes.data(), size);
+    if (outcome.error != 0) {
+        return SystemFailure(outcome.error, FileAction::Read, path);
+    }
+    if (outcome.read < size) {
+        return TooShort(path, outcome.read, size);
     }
     return {};
+}
+
+FileError ReadWholeFile(const std::string& path, size_t limit, std::string& bytes) {
+    bytes.clear();
+    UniqueFd file;
+    if (FileError opened = OpenRegularFile(path, file); opened.Failed()) {
+        return opened;
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        return SystemFailure(errno, FileAction::Read, path);
+    }
+    const auto size = static_cast<size_t>(info.st_size);
+    if (size > limit) {
+        return TooLarge(FileAction::Read, path, size, limit);
+    }
+    std::string text;
+    text.reserve(size);
+    bool tooLarge = false;
+    const FileError failure = ReadPieces(file.Get(), path, [&](std::string_view piece) {
+        text.append(piece);
+        tooLarge = text.size() > limit;
+        return !tooLarge;
+    });
+    if (failure.Failed()) {
+        return failure;
+    }
+    if (tooLarge) {
+        return TooLarge(FileAction::Read, path, text.size(), limit);
+    }
+    bytes = std::move(text);
+    return {};
+}
+
+FileError ReadFileInPieces(const std::string& path,
+                           const std::function<bool(std::string_view)>& take) {
+    UniqueFd file;
+    if (FileError opened = OpenRegularFile(path, file); opened.Failed()) {
+        return opened;
+    }
+    return ReadPieces(file.Get(), path, take);
 }
 
 FileError ReplaceFile(const std::string& path, std::string_view bytes) {

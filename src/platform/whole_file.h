@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,18 @@ FileError OpenRegularFile(const std::string& path, UniqueFd& file);
 
 // Reads the first `size` bytes of a regular file. A shorter file fails as too short.
 FileError ReadFileStart(const std::string& path, size_t size, std::string& bytes);
+
+// Reads a regular file whole. A file larger than limit fails as too large and leaves
+// bytes empty: its size is asked before anything is read, and reading stops once past
+// the limit, so a file that grew meanwhile is refused as well.
+FileError ReadWholeFile(const std::string& path, size_t limit, std::string& bytes);
+
+// Reads a regular file from its start, handing each piece read to take in order, until
+// the file ends or take returns false; for a reader that needs only the file's start or
+// takes a file of any size as it comes. A read that fails ends it with the system's
+// error, the bytes read before it handed on.
+FileError ReadFileInPieces(const std::string& path,
+                           const std::function<bool(std::string_view)>& take);
 
 // Replaces the file with exactly these bytes, creating it where it is missing; an
 // existing file keeps its permissions.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/cfg_extra_keys.h"
 #include "plot/plot_buffer.h"
 #include "plot/plot_csv.h"
 
@@ -75,17 +76,17 @@ PlotGeometry FitOnScreens(const PlotGeometry& window, const std::vector<PlotGeom
 
 KeyValues PlotSettingsToPairs(const PlotSettings& settings) {
     KeyValues pairs{
-        {"plot.samples", std::to_string(settings.samples)},
-        {"plot.x", settings.xAxis == PlotXAxis::ArrivalTime ? "time" : "sample"},
-        {"plot.autoscale", settings.autoScale ? "1" : "0"},
-        {"plot.ymin", PlotNumberText(settings.yMin)},
-        {"plot.ymax", PlotNumberText(settings.yMax)},
+        {kCfgExtraPlotSamplesKey, std::to_string(settings.samples)},
+        {kCfgExtraPlotXKey, settings.xAxis == PlotXAxis::ArrivalTime ? "time" : "sample"},
+        {kCfgExtraPlotAutoScaleKey, settings.autoScale ? "1" : "0"},
+        {kCfgExtraPlotYMinKey, PlotNumberText(settings.yMin)},
+        {kCfgExtraPlotYMaxKey, PlotNumberText(settings.yMax)},
     };
     if (settings.geometry) {
-        pairs["plot.left"] = std::to_string(settings.geometry->left);
-        pairs["plot.top"] = std::to_string(settings.geometry->top);
-        pairs["plot.width"] = std::to_string(settings.geometry->width);
-        pairs["plot.height"] = std::to_string(settings.geometry->height);
+        pairs[kCfgExtraPlotLeftKey] = std::to_string(settings.geometry->left);
+        pairs[kCfgExtraPlotTopKey] = std::to_string(settings.geometry->top);
+        pairs[kCfgExtraPlotWidthKey] = std::to_string(settings.geometry->width);
+        pairs[kCfgExtraPlotHeightKey] = std::to_string(settings.geometry->height);
     }
     return pairs;
 }
@@ -93,27 +94,30 @@ KeyValues PlotSettingsToPairs(const PlotSettings& settings) {
 PlotSettings PlotSettingsFromPairs(const KeyValues& pairs) {
     PlotSettings settings;
     size_t samples = 0;
-    if (Read(pairs, "plot.samples", samples)) {
+    if (Read(pairs, kCfgExtraPlotSamplesKey, samples)) {
         settings.samples = std::clamp(samples, PlotBuffer::kMinCapacity, PlotBuffer::kMaxCapacity);
     }
-    const auto x = pairs.find("plot.x");
+    const auto x = pairs.find(kCfgExtraPlotXKey);
     if (x != pairs.end() && x->second == "time") {
         settings.xAxis = PlotXAxis::ArrivalTime;
     }
-    const auto autoScale = pairs.find("plot.autoscale");
+    const auto autoScale = pairs.find(kCfgExtraPlotAutoScaleKey);
     if (autoScale != pairs.end() && autoScale->second == "0") {
         settings.autoScale = false;
     }
     double yMin = 0;
     double yMax = 0;
-    if (Read(pairs, "plot.ymin", yMin) && Read(pairs, "plot.ymax", yMax) && yMin < yMax) {
+    if (Read(pairs, kCfgExtraPlotYMinKey, yMin) && Read(pairs, kCfgExtraPlotYMaxKey, yMax) &&
+        yMin < yMax) {
         settings.yMin = yMin;
         settings.yMax = yMax;
     }
     PlotGeometry geometry;
-    if (Read(pairs, "plot.left", geometry.left) && Read(pairs, "plot.top", geometry.top) &&
-        Read(pairs, "plot.width", geometry.width) && Read(pairs, "plot.height", geometry.height) &&
-        geometry.width > 0 && geometry.height > 0) {
+    if (Read(pairs, kCfgExtraPlotLeftKey, geometry.left) &&
+        Read(pairs, kCfgExtraPlotTopKey, geometry.top) &&
+        Read(pairs, kCfgExtraPlotWidthKey, geometry.width) &&
+        Read(pairs, kCfgExtraPlotHeightKey, geometry.height) && geometry.width > 0 &&
+        geometry.height > 0) {
         settings.geometry = geometry;
     }
     return settings;

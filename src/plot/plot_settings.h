@@ -1,8 +1,7 @@
 #pragma once
 // The plot window's choices and its place on the screen, as key=value pairs for the
-// settings companion file. Keys: "plot.samples", "plot.x" ("sample" or "time"),
-// "plot.autoscale" ("1" or "0"), "plot.ymin", "plot.ymax", "plot.left", "plot.top",
-// "plot.width", "plot.height" (the last four only once the window has been placed).
+// settings companion file, under the kCfgExtraPlot... keys (its place and size only once
+// the window has been placed).
 #include <map>
 #include <optional>
 #include <string>

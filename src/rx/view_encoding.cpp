@@ -207,14 +207,14 @@ CutCharacter FindCutCharacter(std::string_view line, std::string_view next) {
 std::map<std::string, std::string> TextEncodingToPairs(TextEncoding encoding) {
     for (const EncodingName& known : kEncodingNames) {
         if (known.encoding == encoding) {
-            return {{kTextEncodingKey, known.name}};
+            return {{kCfgExtraEncodingKey, known.name}};
         }
     }
     return {};
 }
 
 TextEncoding TextEncodingFromPairs(const std::map<std::string, std::string>& pairs) {
-    const auto found = pairs.find(kTextEncodingKey);
+    const auto found = pairs.find(kCfgExtraEncodingKey);
     if (found != pairs.end()) {
         for (const EncodingName& known : kEncodingNames) {
             if (found->second == known.name) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cfg_extra_keys.h"
 #include "platform/text_codec.h"
 
 // The characters the view shows for the bytes of one line (no CR LF pair in them),
@@ -57,8 +58,7 @@ struct CutCharacter {
 // The character cut at the end of line whose rest opens next, if there is one.
 CutCharacter FindCutCharacter(std::string_view line, std::string_view next);
 
-// The choice in the settings beside the record: "view.encoding" holds "cp1251" or "utf8";
-// a missing or unknown value reads as Windows-1251, the program's own encoding.
-inline constexpr char kTextEncodingKey[] = "view.encoding";
+// The choice in the settings beside the record, under kCfgExtraEncodingKey: "cp1251" or
+// "utf8"; a missing or unknown value reads as Windows-1251, the program's own encoding.
 std::map<std::string, std::string> TextEncodingToPairs(TextEncoding encoding);
 TextEncoding TextEncodingFromPairs(const std::map<std::string, std::string>& pairs);

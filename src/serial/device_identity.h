@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-constexpr const char* kTtyClassRoot = "/sys/class/tty";
+#include "serial/tty_class.h"
 
 enum class DeviceKind {
     NotCharacterDevice,  // a file, a folder, a pipe, a socket, a block device

@@ -4,12 +4,9 @@
 #include <string_view>
 #include <utility>
 
-namespace {
+#include "platform/cfg_extra_keys.h"
 
-constexpr const char* kParityKey = "line.parity";
-constexpr const char* kFlowKey = "line.flow";
-constexpr const char* kDtrKey = "line.dtr";
-constexpr const char* kRtsKey = "line.rts";
+namespace {
 
 // Index = the parity value.
 constexpr std::array<std::string_view, 5> kParityNames{"none", "odd", "even", "mark", "space"};
@@ -42,34 +39,34 @@ ModemLines ModemLinesFor(const LineOptions& options) {
 
 SettingPairs LineOptionsToPairs(const LineOptions& options) {
     SettingPairs pairs;
-    pairs[kParityKey] = options.parity < kParityNames.size()
-                            ? std::string(kParityNames[options.parity])
-                            : std::string(kParityNames[NoParity]);
+    pairs[kCfgExtraParityKey] = options.parity < kParityNames.size()
+                                    ? std::string(kParityNames[options.parity])
+                                    : std::string(kParityNames[NoParity]);
     for (const auto& [flow, name] : kFlowNames) {
         if (flow == options.flow) {
-            pairs[kFlowKey] = std::string(name);
+            pairs[kCfgExtraFlowKey] = std::string(name);
         }
     }
-    pairs[kDtrKey] = options.dtr ? '1' : '0';
-    pairs[kRtsKey] = options.rts ? '1' : '0';
+    pairs[kCfgExtraDtrKey] = options.dtr ? '1' : '0';
+    pairs[kCfgExtraRtsKey] = options.rts ? '1' : '0';
     return pairs;
 }
 
 LineOptions LineOptionsFromPairs(const SettingPairs& pairs) {
     LineOptions options;
-    const std::string parity = ValueOf(pairs, kParityKey);
+    const std::string parity = ValueOf(pairs, kCfgExtraParityKey);
     for (size_t value = 0; value < kParityNames.size(); ++value) {
         if (parity == kParityNames[value]) {
             options.parity = static_cast<uint8_t>(value);
         }
     }
-    const std::string flow = ValueOf(pairs, kFlowKey);
+    const std::string flow = ValueOf(pairs, kCfgExtraFlowKey);
     for (const auto& [kind, name] : kFlowNames) {
         if (flow == name) {
             options.flow = kind;
         }
     }
-    options.dtr = FlagOf(pairs, kDtrKey);
-    options.rts = FlagOf(pairs, kRtsKey);
+    options.dtr = FlagOf(pairs, kCfgExtraDtrKey);
+    options.rts = FlagOf(pairs, kCfgExtraRtsKey);
     return options;
 }

@@ -25,10 +25,9 @@ LineSettings WithLineOptions(LineSettings settings, const LineOptions& options);
 // never send.
 ModemLines ModemLinesFor(const LineOptions& options);
 
-// The options as key=value pairs for the settings beside the record, and back. Keys:
-// "line.parity" (none, odd, even, mark, space), "line.flow" (none, rtscts, xonxoff),
-// "line.dtr" and "line.rts" (0 or 1). A key that is missing or holds an unknown value
-// reads as its default.
+// The options as key=value pairs for the settings beside the record, and back, under the
+// kCfgExtra parity, flow, DTR and RTS keys. A key that is missing or holds an unknown
+// value reads as its default.
 using SettingPairs = std::map<std::string, std::string>;
 SettingPairs LineOptionsToPairs(const LineOptions& options);
 LineOptions LineOptionsFromPairs(const SettingPairs& pairs);

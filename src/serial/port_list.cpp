@@ -113,14 +113,6 @@ PortEntry EntryFor(std::string path, const std::string& name, const PortTree& tr
 
 }  // namespace
 
-std::vector<std::string> ListSerialPorts(const std::string& sysfsRoot, const std::string& devRoot) {
-    std::vector<std::string> paths;
-    for (const std::string& name : PortNames(sysfsRoot)) {
-        paths.push_back(devRoot + "/" + name);
-    }
-    return paths;
-}
-
 std::vector<PortEntry> ListPorts(const PortTree& tree) {
     std::vector<PortEntry> entries;
     for (const std::string& name : PortNames(tree.ttyClass)) {
@@ -164,9 +156,4 @@ std::string PortDetails(const PortEntry& entry) {
         details += (details.empty() ? "" : "  ") + entry.byIdPath;
     }
     return details;
-}
-
-std::string PortListLine(const PortEntry& entry) {
-    const std::string details = PortDetails(entry);
-    return details.empty() ? entry.path : entry.path + "  " + details;
 }

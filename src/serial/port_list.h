@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "serial/port_description.h"
+#include "serial/tty_class.h"
 
 // Where ports are looked up: the kernel's tty class, the folder of device nodes, and
 // udev's stable names of USB adapters. Tests point all three at a tree of their own.
 struct PortTree {
-    std::string ttyClass = "/sys/class/tty";
+    std::string ttyClass = kTtyClassRoot;
     std::string dev = "/dev";
     std::string byId = "/dev/serial/by-id";
 };
@@ -24,13 +25,10 @@ struct PortEntry {
     friend bool operator==(const PortEntry&, const PortEntry&) = default;
 };
 
-// The tty devices under sysfsRoot (normally /sys/class/tty) that have a "device" link,
-// as paths under devRoot, in natural order (ttyACM0, ttyS0, ttyUSB2, ttyUSB10). Legacy
-// ttyS ports with no UART behind them (sysfs "type" 0) are left out. An unreadable or
-// missing root gives an empty list.
-std::vector<std::string> ListSerialPorts(const std::string& sysfsRoot = "/sys/class/tty",
-                                         const std::string& devRoot = "/dev");
-// The same ports, in the same order, each with its stable name and USB details.
+// The tty devices of the tree's tty class that have a "device" link, as paths under its
+// dev folder, in natural order (ttyACM0, ttyS0, ttyUSB2, ttyUSB10), each with its stable
+// name and USB details. Legacy ttyS ports with no UART behind them (sysfs "type" 0) are
+// left out. An unreadable or missing tty class gives an empty list.
 std::vector<PortEntry> ListPorts(const PortTree& tree);
 // The port that the device node at path is (followed through links, by its device
 // numbers), with what is known of it; nothing when path names no device of the tty
@@ -41,8 +39,6 @@ std::optional<PortEntry> PortEntryForPath(const std::string& path, const PortTre
 // "FTDI FT232R USB UART  A50285BI  /dev/serial/by-id/usb-FTDI_...-if00-port0"; empty for
 // a port nothing is known of.
 std::string PortDetails(const PortEntry& entry);
-// The line of the drop-down list: the path, then the details.
-std::string PortListLine(const PortEntry& entry);
 
 // The device path for a port name: a path with a slash stays as it is; "COMn" (any case)
 // is /dev/ttyS(n-1); any other name is a device under /dev. Empty stays empty.

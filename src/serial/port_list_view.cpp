@@ -9,11 +9,6 @@
 
 namespace {
 
-QString LineOf(const QString& path, const QString& details) {
-    return details.isEmpty() ? path : path + QStringLiteral("  ") + details;
-}
-
-// Two blanks apart, as in "/dev/ttyUSB0  FTDI FT232R USB UART  A50285BI".
 class PortDetailsDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -21,11 +16,15 @@ class PortDetailsDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text = LineOf(option->text, index.data(kPortDetailsRole).toString());
+        option->text = PortListLine(option->text, index.data(kPortDetailsRole).toString());
     }
 };
 
 }  // namespace
+
+QString PortListLine(const QString& path, const QString& details) {
+    return details.isEmpty() ? path : path + QStringLiteral("  ") + details;
+}
 
 void ShowPortDetailsInList(QComboBox* combo) {
     combo->setItemDelegate(new PortDetailsDelegate(combo));
@@ -37,7 +36,7 @@ void FitPortListWidth(QComboBox* combo) {
     int widest = 0;
     for (int i = 0; i < combo->count(); ++i) {
         widest = std::max(
-            widest, metrics.horizontalAdvance(LineOf(
+            widest, metrics.horizontalAdvance(PortListLine(
                         combo->itemText(i), combo->itemData(i, kPortDetailsRole).toString())));
     }
     // Room for the item's margins and the scroll bar.

@@ -1,11 +1,6 @@
-// What reading a command file asks of the kernel: OpenRegularFile (whole_file.h), then
-// read in chunks until the file ends or its last wanted line is read.
+// What reading a command file asks of the kernel: ReadFileInPieces (whole_file.h), until
+// the file ends or its last wanted line is read.
 #include "tx/command_file.h"
-
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 
 #include "platform/whole_file.h"
 
@@ -60,31 +55,14 @@ CommandFile CommandFileFromBytes(std::string_view bytes) {
 }
 
 FileError ReadCommandFile(const std::string& path, CommandFile& file) {
-    file = CommandFile{};
-    UniqueFd fd;
-    if (FileError opened = OpenRegularFile(path, fd); opened.Failed()) {
-        return opened;
-    }
     CommandFileReader reader;
-    std::array<char, 65536> chunk{};
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            file = reader.Result();
-            return SystemFailure(error, FileAction::Read, path);
-        }
-        if (n == 0) {
-            reader.Finish();
-            break;
-        }
-        if (!reader.Feed(std::string_view(chunk.data(), static_cast<size_t>(n)))) {
-            break;
-        }
+    const FileError failure =
+        ReadFileInPieces(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
+    // Once the reader has stopped taking bytes (its last line read, or the most bytes
+    // taken), finishing adds nothing; otherwise the file has ended here.
+    if (!failure.Failed()) {
+        reader.Finish();
     }
     file = reader.Result();
-    return {};
+    return failure;
 }

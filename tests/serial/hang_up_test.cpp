@@ -3,8 +3,6 @@
 // being collected is not left behind.
 #include <gtest/gtest.h>
 
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,34 +18,13 @@
 #include "rx/log_stream_view.h"
 #include "serial/hang_up_watch.h"
 #include "support/device_fixture.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 constexpr int kDeadlineMs = 10000;
-
-// A pseudo-terminal pair, closed at the end; closing the master hangs the slave up. Raw,
-// as the program sets its port, so bytes sent make the slave readable at once.
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    Pty() {
-        struct termios raw {};
-        ::cfmakeraw(&raw);
-        ::openpty(&master, &slave, nullptr, &raw, nullptr);
-    }
-    ~Pty() {
-        HangUp();
-        ::close(slave);
-    }
-    void HangUp() {
-        if (master >= 0) {
-            ::close(master);
-            master = -1;
-        }
-    }
-};
 
 // Returns once the event loop has polled fd and found it readable (bytes waiting, or a
 // hang-up), and the calls queued in that turn have run: a notifier on fd that was to fire
@@ -73,39 +50,39 @@ bool PolledReadable(int fd) {
 }
 
 TEST(HangUpWatch, ReportsAHangUpOnceAndWaitingBytesNever) {
-    Pty pty;
-    ASSERT_GE(pty.slave, 0);
+    PseudoTerminal pty;
+    ASSERT_GE(pty.Slave(), 0);
     int reports = 0;
     HangUpWatch watch(nullptr, [&] { ++reports; });
-    watch.Watch(pty.slave);
-    ASSERT_EQ(::write(pty.master, "bytes", 5), 5);
-    ASSERT_TRUE(PolledReadable(pty.slave));  // the bytes wait unread: no report of them
+    watch.Watch(pty.Slave());
+    ASSERT_EQ(::write(pty.Master(), "bytes", 5), 5);
+    ASSERT_TRUE(PolledReadable(pty.Slave()));  // the bytes wait unread: no report of them
     EXPECT_EQ(reports, 0);
     pty.HangUp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports > 0; }, kDeadlineMs));
-    ASSERT_TRUE(PolledReadable(pty.slave));  // the kernel goes on reporting it, not us
+    ASSERT_TRUE(PolledReadable(pty.Slave()));  // the kernel goes on reporting it, not us
     EXPECT_EQ(reports, 1);
 }
 
 TEST(HangUpWatch, AWatchMovedElsewhereReportsNothingOfTheOldDescriptor) {
-    Pty pty;
+    PseudoTerminal pty;
     int reports = 0;
     HangUpWatch watch(nullptr, [&] { ++reports; });
-    watch.Watch(pty.slave);
+    watch.Watch(pty.Slave());
     watch.Watch(-1);
     pty.HangUp();
-    ASSERT_TRUE(PolledReadable(pty.slave));
+    ASSERT_TRUE(PolledReadable(pty.Slave()));
     EXPECT_EQ(reports, 0);
 }
 
 TEST(DescriptorHungUp, OnlyATerminalWhoseOtherEndHasGone) {
-    Pty pty;
-    ASSERT_GE(pty.slave, 0);
-    EXPECT_FALSE(DescriptorHungUp(pty.slave));
-    ASSERT_EQ(::write(pty.master, "x", 1), 1);  // bytes waiting are no hang-up
-    EXPECT_FALSE(DescriptorHungUp(pty.slave));
+    PseudoTerminal pty;
+    ASSERT_GE(pty.Slave(), 0);
+    EXPECT_FALSE(DescriptorHungUp(pty.Slave()));
+    ASSERT_EQ(::write(pty.Master(), "x", 1), 1);  // bytes waiting are no hang-up
+    EXPECT_FALSE(DescriptorHungUp(pty.Slave()));
     pty.HangUp();
-    EXPECT_TRUE(DescriptorHungUp(pty.slave));
+    EXPECT_TRUE(DescriptorHungUp(pty.Slave()));
     EXPECT_FALSE(DescriptorHungUp(-1));
 }
 

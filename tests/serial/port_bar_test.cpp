@@ -21,6 +21,7 @@
 #include <QTest>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/accessible_names.h"
 #include "fake_port_tree.h"
@@ -116,6 +117,16 @@ TEST_F(PortBar, ListShowsWhatEachPortIsAndTheFieldHoldsThePath) {
     EXPECT_EQ(form.ComPort->itemData(1, kPortDetailsRole).toString(),
               Text("FTDI FT232R USB UART  A50285BI  " + fake.tree.byId + "/" + kFtdiA));
     EXPECT_EQ(form.ComPort->currentText(), Text(Dev("ttyS0")));
+    // The lines of the list: the path, then what is known of the port two blanks apart.
+    std::vector<QString> lines;
+    for (int i = 0; i < form.ComPort->count(); ++i) {
+        lines.push_back(PortListLine(form.ComPort->itemText(i),
+                                     form.ComPort->itemData(i, kPortDetailsRole).toString()));
+    }
+    EXPECT_EQ(lines,
+              (std::vector<QString>{Text(Dev("ttyS0")),
+                                    Text(Dev("ttyUSB2") + "  FTDI FT232R USB UART  A50285BI  " +
+                                         fake.tree.byId + "/" + kFtdiA)}));
     // The list opens wide enough for its longest line, wider than the field.
     EXPECT_GT(form.ComPort->view()->minimumWidth(), 300);
 

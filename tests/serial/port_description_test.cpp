@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_port_tree.h"
@@ -40,21 +41,17 @@ class PortDescriptions : public ::testing::Test {
 
 TEST_F(PortDescriptions, ListNamesEveryAdapterInNaturalOrder) {
     AddTypicalPorts();
-    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> shown;
     for (const PortEntry& entry : ListPorts(fake.tree)) {
-        lines.push_back(PortListLine(entry));
+        shown.emplace_back(entry.path, PortDetails(entry));
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         Dev("ttyACM0") + "  Arduino (www.arduino.cc)  85734323231351E0F1E1  " +
-                             ById(kUno),
-                         Dev("ttyS0"),
-                         Dev("ttyUSB2") + "  FTDI FT232R USB UART  A50285BI  " + ById(kFtdiA),
-                         Dev("ttyUSB10") + "  FTDI FT232R USB UART  A907QX2C  " + ById(kFtdiB),
-                     }));
-    // The plain list the rest of the program knew stays the same list.
-    EXPECT_EQ(
-        ListSerialPorts(fake.tree.ttyClass, fake.tree.dev),
-        (std::vector<std::string>{Dev("ttyACM0"), Dev("ttyS0"), Dev("ttyUSB2"), Dev("ttyUSB10")}));
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {Dev("ttyACM0"), "Arduino (www.arduino.cc)  85734323231351E0F1E1  " + ById(kUno)},
+                  {Dev("ttyS0"), ""},
+                  {Dev("ttyUSB2"), "FTDI FT232R USB UART  A50285BI  " + ById(kFtdiA)},
+                  {Dev("ttyUSB10"), "FTDI FT232R USB UART  A907QX2C  " + ById(kFtdiB)},
+              }));
 }
 
 TEST_F(PortDescriptions, DeviceWithoutNamesOrLinksShowsItsIds) {
@@ -62,7 +59,8 @@ TEST_F(PortDescriptions, DeviceWithoutNamesOrLinksShowsItsIds) {
     fake.AddUsbPort("ttyUSB0", "usb2/2-4", "00", "188:0", "");
     const std::vector<PortEntry> entries = ListPorts(fake.tree);
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(PortListLine(entries[0]), Dev("ttyUSB0") + "  USB 1a86:7523");
+    EXPECT_EQ(entries[0].path, Dev("ttyUSB0"));
+    EXPECT_EQ(PortDetails(entries[0]), "USB 1a86:7523");
     ASSERT_TRUE(entries[0].usb);
     EXPECT_EQ(entries[0].usb->interfaceNumber, "00");
 }
@@ -73,7 +71,8 @@ TEST_F(PortDescriptions, MissingTreesGiveBarePortsAndNoError) {
     tree.byId = folder.File("absent");  // no udev, as in many containers
     const std::vector<PortEntry> entries = ListPorts(tree);
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(PortListLine(entries[0]), Dev("ttyS0"));
+    EXPECT_EQ(entries[0].path, Dev("ttyS0"));
+    EXPECT_EQ(PortDetails(entries[0]), "");
     EXPECT_FALSE(entries[0].usb);
 }
 

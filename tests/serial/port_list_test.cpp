@@ -69,6 +69,18 @@ class FakeSysfs : public ::testing::Test {
             WriteFileBytes((entry / "type").string(), uartType);
         }
     }
+
+    // The paths of the ports listed from sysfsRoot, their nodes under devRoot; no udev
+    // names, so only the listing itself is looked at.
+    std::vector<std::string> ListedPaths(const std::string& sysfsRoot,
+                                         const std::string& devRoot = "/dev") {
+        std::vector<std::string> paths;
+        for (const PortEntry& entry :
+             ListPorts(PortTree{sysfsRoot, devRoot, folder.File("by-id")})) {
+            paths.push_back(entry.path);
+        }
+        return paths;
+    }
 };
 
 TEST_F(FakeSysfs, ListsDevicesInNaturalOrderAndLeavesOutTheRest) {
@@ -84,7 +96,7 @@ TEST_F(FakeSysfs, ListsDevicesInNaturalOrderAndLeavesOutTheRest) {
     AddEntry("console", false);
     AddEntry("ptmx", false);
 
-    EXPECT_EQ(ListSerialPorts(root, "/dev"),
+    EXPECT_EQ(ListedPaths(root),
               (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS9",
                                         "/dev/ttyS10", "/dev/ttyUSB2", "/dev/ttyUSB10"}));
 }
@@ -92,18 +104,18 @@ TEST_F(FakeSysfs, ListsDevicesInNaturalOrderAndLeavesOutTheRest) {
 TEST_F(FakeSysfs, TypeZeroLeavesOutOnlyLegacyPorts) {
     AddEntry("ttyUSB0", true, "0\n");
     AddEntry("ttyS3", true, "0\n");
-    EXPECT_EQ(ListSerialPorts(root, "/devroot"), std::vector<std::string>{"/devroot/ttyUSB0"});
+    EXPECT_EQ(ListedPaths(root, "/devroot"), std::vector<std::string>{"/devroot/ttyUSB0"});
 }
 
 TEST_F(FakeSysfs, EmptyRootGivesNoPorts) {
     fs::create_directories(root);
-    EXPECT_TRUE(ListSerialPorts(root, "/dev").empty());
+    EXPECT_TRUE(ListedPaths(root).empty());
 }
 
 TEST_F(FakeSysfs, MissingOrUnreadableRootGivesNoPorts) {
-    EXPECT_TRUE(ListSerialPorts(folder.File("absent"), "/dev").empty());
+    EXPECT_TRUE(ListedPaths(folder.File("absent")).empty());
     WriteFileBytes(folder.File("plainfile"), "x");
-    EXPECT_TRUE(ListSerialPorts(folder.File("plainfile"), "/dev").empty());
+    EXPECT_TRUE(ListedPaths(folder.File("plainfile")).empty());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -27,10 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void ThrowSystemError(const std::string& what) {
     throw std::runtime_error("fake device: " + what + ": " + std::strerror(errno));
-}
-
-void SetCloseOnExec(int fd) {
-    ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
 
 // close_range over [first, last]; true when there is nothing to close or it worked.
@@ -89,23 +84,9 @@ FakeDevice::~FakeDevice() {
 }
 
 void FakeDevice::OpenPseudoTerminal() {
-    // Raw from the start, so nothing the test answers before the program has set its
-    // own mode is echoed back or translated.
-    struct termios raw {};
-    ::cfmakeraw(&raw);
-    if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
-        master = slave = -1;
-        ThrowSystemError("openpty");
-    }
-    SetCloseOnExec(master);
-    SetCloseOnExec(slave);
-    if (::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
-        ThrowSystemError("non-blocking master");
-    }
-    // The marker of WrittenUpToNow goes out here; a stopped line must not block it.
-    if (::fcntl(slave, F_SETFL, ::fcntl(slave, F_GETFL) | O_NONBLOCK) != 0) {
-        ThrowSystemError("non-blocking slave");
-    }
+    // Both ends non-blocking: the master is polled, and the marker of WrittenUpToNow goes
+    // out through the slave, where a stopped line must not block it.
+    line.emplace(true);
 }
 
 void FakeDevice::PointLinkAt(const std::string& target) {
@@ -124,22 +105,16 @@ void FakeDevice::PointLinkAt(const std::string& target) {
 }
 
 void FakeDevice::CloseEnds() {
-    if (master >= 0) {
-        ::close(master);
-    }
-    if (slave >= 0) {
-        ::close(slave);
-    }
-    master = slave = -1;
+    line.reset();
 }
 
 void FakeDevice::Drain() {
-    if (master < 0) {
+    if (Master() < 0) {
         return;
     }
     char buffer[4096];
     for (;;) {
-        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        const ssize_t got = ::read(Master(), buffer, sizeof buffer);
         if (got > 0) {
             written.append(buffer, static_cast<size_t>(got));
         } else if (got < 0 && errno == EINTR) {
@@ -168,8 +143,8 @@ bool FakeDevice::WaitForWritten(size_t count, int timeoutMs) {
         if (QCoreApplication::instance() != nullptr) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        pollfd readable{master, POLLIN, 0};
-        ::poll(&readable, master >= 0 ? 1 : 0, 5);
+        pollfd readable{Master(), POLLIN, 0};
+        ::poll(&readable, Master() >= 0 ? 1 : 0, 5);
     }
 }
 
@@ -179,7 +154,7 @@ void FakeDevice::ClearWritten() {
 }
 
 std::string FakeDevice::WrittenUpToNow(int timeoutMs) {
-    if (slave < 0) {
+    if (Slave() < 0) {
         throw std::runtime_error("fake device: WrittenUpToNow while unplugged");
     }
     // Written through this object's own slave descriptor, the marker enters the same
@@ -191,7 +166,7 @@ std::string FakeDevice::WrittenUpToNow(int timeoutMs) {
     size_t sent = 0;
     for (;;) {
         if (sent < kMarker.size()) {
-            const ssize_t n = ::write(slave, kMarker.data() + sent, kMarker.size() - sent);
+            const ssize_t n = ::write(Slave(), kMarker.data() + sent, kMarker.size() - sent);
             if (n > 0) {
                 sent += static_cast<size_t>(n);
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -206,19 +181,19 @@ std::string FakeDevice::WrittenUpToNow(int timeoutMs) {
         if (Clock::now() >= deadline) {
             throw std::runtime_error("fake device: the marker never came through the line");
         }
-        pollfd readable{master, POLLIN, 0};
+        pollfd readable{Master(), POLLIN, 0};
         ::poll(&readable, 1, 5);
     }
 }
 
 void FakeDevice::Answer(const std::string& bytes) {
-    if (master < 0) {
+    if (Master() < 0) {
         throw std::runtime_error("fake device: Answer while unplugged");
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t sent = ::write(master, bytes.data() + done, bytes.size() - done);
+        const ssize_t sent = ::write(Master(), bytes.data() + done, bytes.size() - done);
         if (sent > 0) {
             done += static_cast<size_t>(sent);
             continue;
@@ -229,31 +204,31 @@ void FakeDevice::Answer(const std::string& bytes) {
         if (Clock::now() >= deadline) {
             throw std::runtime_error("fake device: the program takes no more input");
         }
-        pollfd writable{master, POLLOUT, 0};
+        pollfd writable{Master(), POLLOUT, 0};
         ::poll(&writable, 1, 10);
     }
 }
 
 void FakeDevice::StopReading() {
-    if (slave < 0) {
+    if (Slave() < 0) {
         throw std::runtime_error("fake device: StopReading while unplugged");
     }
-    if (::tcflow(slave, TCOOFF) != 0) {
+    if (::tcflow(Slave(), TCOOFF) != 0) {
         ThrowSystemError("stop the line");
     }
 }
 
 void FakeDevice::ResumeReading() {
-    if (slave < 0) {
+    if (Slave() < 0) {
         throw std::runtime_error("fake device: ResumeReading while unplugged");
     }
-    if (::tcflow(slave, TCOON) != 0) {
+    if (::tcflow(Slave(), TCOON) != 0) {
         ThrowSystemError("resume the line");
     }
 }
 
 void FakeDevice::Unplug() {
-    if (master < 0) {
+    if (Master() < 0) {
         return;
     }
     Drain();  // what the program wrote before stays recorded
@@ -266,41 +241,37 @@ void FakeDevice::Unplug() {
 void FakeDevice::PlugBack() {
     Unplug();
     OpenPseudoTerminal();
-    char name[128] = {};
-    if (::ptsname_r(master, name, sizeof name) != 0) {
-        ThrowSystemError("ptsname");
-    }
-    PointLinkAt(name);
+    PointLinkAt(line->SlavePath());
     ++plugCount;
 }
 
 struct termios FakeDevice::Termios() const {
-    if (master < 0) {
+    if (Master() < 0) {
         throw std::runtime_error("fake device: Termios while unplugged");
     }
     struct termios attributes {};
-    if (::tcgetattr(master, &attributes) != 0) {
+    if (::tcgetattr(Master(), &attributes) != 0) {
         ThrowSystemError("tcgetattr");
     }
     return attributes;
 }
 
 bool FakeDevice::Exclusive() const {
-    if (slave < 0) {
+    if (Slave() < 0) {
         throw std::runtime_error("fake device: Exclusive while unplugged");
     }
     int exclusive = 0;
-    if (::ioctl(slave, TIOCGEXCL, &exclusive) != 0) {
+    if (::ioctl(Slave(), TIOCGEXCL, &exclusive) != 0) {
         ThrowSystemError("TIOCGEXCL");
     }
     return exclusive != 0;
 }
 
 uint32_t FakeDevice::BaudRate() const {
-    if (master < 0) {
+    if (Master() < 0) {
         throw std::runtime_error("fake device: BaudRate while unplugged");
     }
-    const std::optional<uint32_t> baud = OutputBaud(master);
+    const std::optional<uint32_t> baud = OutputBaud(Master());
     if (!baud) {
         ThrowSystemError("TCGETS2");
     }

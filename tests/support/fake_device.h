@@ -19,7 +19,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "support/pseudo_terminal.h"
 
 class FakeDevice {
   public:
@@ -70,7 +73,7 @@ class FakeDevice {
     // (a link to the new name under a temporary name, then renamed over it). Unplugs
     // first when still plugged.
     void PlugBack();
-    bool IsPlugged() const { return master >= 0; }
+    bool IsPlugged() const { return line.has_value(); }
 
     // The line settings as they are now: termios requests on the master act on the
     // slave, so this works whatever mode the program set. Throws when unplugged.
@@ -95,12 +98,15 @@ class FakeDevice {
     void CloseEnds();
     void Drain();
 
+    // The ends of the line while plugged; -1 when unplugged.
+    int Master() const { return line ? line->Master() : -1; }
+    int Slave() const { return line ? line->Slave() : -1; }
+
     std::string linkPath;
-    int master = -1;
-    // Kept open while plugged, so the terminal lives on when the program closes its
-    // descriptor: the master then never reads EIO between two opens by the program,
-    // and the settings left on the line at a close stay readable.
-    int slave = -1;
+    // The line while plugged. Its slave end stays open, so the terminal lives on when the
+    // program closes its descriptor: the master then never reads EIO between two opens
+    // by the program, and the settings left on the line at a close stay readable.
+    std::optional<PseudoTerminal> line;
     std::string written;
     unsigned plugCount = 0;
 
