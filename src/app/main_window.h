@@ -43,6 +43,7 @@ class TFormEditHelpCmd;
 class TInfo;
 class TOpenPortError;
 class TPlot;
+class ReceiveState;
 class TSave;
 enum class LinkState;
 
@@ -222,10 +223,6 @@ class TForm1 : public QWidget {
     DataMode DataModeNow() const;
 
     // ----- Receive and log (src/rx)
-    // Empties line and starts it with the time stamp when VisTime is ticked: of the time
-    // given, or of now.
-    void BeginLogLine(std::string& line, LogDirection direction,
-                      std::optional<QTime> time = std::nullopt);
     // The entry for one packet: the body, preceded by the time stamp when VisTime is ticked.
     std::string MakeLogLine(LogDirection direction, const std::string& body);
     // Appends an entry that passes the filter to the view and hands it to the log file.
@@ -253,32 +250,6 @@ class TForm1 : public QWidget {
 
     // The receive tick of RxTimer: reads what waits into rxBuffer and completes packets.
     void RxTimerTimer();
-    // Reads at most count waiting bytes, bounded by the free space of rxBuffer; returns
-    // how many came.
-    int ReadComInBufRx(uint32_t count);
-    // The completion after a read of the tick (bytesCame: the read took some in); false
-    // when logging failed.
-    bool ReceiveRound(bool bytesCame, int32_t now);
-    // A read of the tick: what waits, as much as rxBuffer has room for, read at once
-    // (the read never waits, so no count is asked first); bytes that came count as a
-    // read, with the gap since the previous read at the week-clock time now. Returns
-    // how many came.
-    int ReadWaitingBytes(int32_t now);
-    // Completes the buffered packet: renders, stamps and logs it, then, when the answer
-    // may drive sending, runs the after-answer step. False when logging it failed
-    // (already reported); the tick then ends there.
-    // stamp: when the tick that completes it would have run, for a packet whose
-    // completion was left to the next event (else now).
-    bool ReadBufRxInLog(bool force, bool answerDrivesSending = true,
-                        std::optional<QTime> stamp = std::nullopt);
-    // A packet left to complete later (ReceiveState::deferred): completed as the tick
-    // that would have come after its read would have completed it, once the week-clock
-    // time now is past that tick (bytes that came before it would have woken the port
-    // watch sooner) or has fallen back; until then it stays left. An inactivity time
-    // raised meanwhile starts the ticks again instead, to wait it out. A tick that goes on
-    // to read, or a send whose take-in finds bytes, forgets it after this: what it reads
-    // joins the packet as at that tick. False when logging it failed.
-    bool SettleDeferredPacket(int32_t now);
     // Completes a packet left for later at once, as at the close, when no tick follows.
     // False when logging it failed (reported).
     bool CompleteLeftPacket();
@@ -294,17 +265,6 @@ class TForm1 : public QWidget {
     // none and then does not ask it again; a close forgets them. PStats's tooltip shows
     // the counts since the connection while there are any.
     void WatchLineErrors();
-    // For the receive tick, after each read of bytes: reads the counters once, shows them
-    // when they changed, and answers whether one rose since the last call. False, with
-    // no question to the driver, while none are watched.
-    bool LineErrorsRose();
-    // The counts since the connection; nothing while none are watched.
-    std::optional<LineErrorTally> lineErrors;
-    // A counter rose while the packet being collected came in: its entry is marked.
-    bool rxEntryMarked = false;
-    // The received entry being composed; kept, so a stream composes its entries
-    // without allocating.
-    std::string rxEntry;
     void TimeOutRxClick(bool up);
     // TimeOutAns := "TimeRX: " rxTimeoutMs.
     void ShowRxTimeout();
@@ -320,12 +280,9 @@ class TForm1 : public QWidget {
     void FiltrLogExit();
 
     void StartLogClick();
-    // Writes the entry to the log file at once while recording; false when the write
-    // failed (reported, and recording paused).
-    bool WriteLogFileLine(const std::string& line);
 
-    // The receive side's own state (src/rx/receive_state.h), a child of this window.
-    struct ReceiveState;
+    // The receive side's state and its tick (src/rx/receive_state.h), a child of this
+    // window.
     ReceiveState* rx = nullptr;
 
     // ----- Sending (src/tx)

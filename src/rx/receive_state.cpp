@@ -1,21 +1,23 @@
 #include "rx/receive_state.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include "platform/edit_field.h"
 #include "platform/environment.h"
 #include "platform/text_codec.h"
 #include "serial/hang_up_watch.h"
 
-TForm1::ReceiveState::ReceiveState(TForm1& form)
-    : QObject(&form), form(form), view(form.MainWindow) {
+ReceiveState::ReceiveState(QObject* parent, LogStreamView* logView, QTimer* rxTimer,
+                           QWidget* messageParent)
+    : QObject(parent),
+      view(logView),
+      logView(logView),
+      rxTimer(rxTimer),
+      messageParent(messageParent) {
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(kBatchMs);
-    QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { this->form.FlushLogView(); });
-    hangUpWatch = new HangUpWatch(this, [this] { this->form.PortHungUp(); });
+    QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { FlushLogView(); });
+    hangUpWatch = new HangUpWatch(this, [this] { Tell(events.hungUp); });
     leftPacketTimer.setSingleShot(true);
     leftPacketTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&leftPacketTimer, &QTimer::timeout, this, [this] {
@@ -26,7 +28,7 @@ TForm1::ReceiveState::ReceiveState(TForm1& form)
     });
 }
 
-void TForm1::ReceiveState::ScheduleBatch() {
+void ReceiveState::ScheduleBatch() {
     if (batchTimer.isActive()) {
         return;
     }
@@ -34,23 +36,19 @@ void TForm1::ReceiveState::ScheduleBatch() {
     batchTimer.start(!streaming ? kBatchMs : view.TurnedOver() ? kTurnOverBatchMs : kStreamBatchMs);
 }
 
-const std::string& TForm1::ReceiveState::FilterBytes() {
-    const QString text = form.FiltrLog->text();
-    const TextEncoding encoding = form.state.textEncoding;
-    if (text != filterText || encoding != filterEncoding) {
-        filterText = text;
-        filterEncoding = encoding;
-        filterBytes = EncodeText(text, encoding);
+const std::string& ReceiveState::FilterBytes(const ReceiveChoices& now) {
+    if (now.filter != filterText || now.encoding != filterEncoding) {
+        filterText = now.filter;
+        filterEncoding = now.encoding;
+        filterBytes = EncodeText(now.filter, now.encoding);
     }
     return filterBytes;
 }
 
-void TForm1::ReceiveState::AfterTick(int32_t now) {
-    const AppState& state = form.state;
-    bool idle = !state.PortOpen() || (inputDrained && state.rxCount == 0);
+void ReceiveState::AfterTick(int32_t now, const ReceiveChoices& current) {
+    bool idle = !PortOpen() || (inputDrained && rxCount == 0);
     if (!idle && inputDrained &&
-        CompletionCanWait(now - state.lastRxActivity, state.rxTimeoutMs,
-                          form.RBAfterAns->isChecked(),
+        CompletionCanWait(now - lastRxActivity, current.rxTimeoutMs, current.afterAnswer,
                           readTimes.lastReadTime - readTimes.prevReadTime)) {
         deferred = Deferred{now + 1, Env().Now().time().addMSecs(1)};
         // Nothing else is sure to come after the left-out tick: a batch already pending
@@ -66,8 +64,8 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
     if (++idleTicks < kIdleTicksBeforeRest) {
         return;
     }
-    if (state.PortOpen()) {
-        if (portWatch == nullptr || portWatch->socket() != state.portHandle.Descriptor()) {
+    if (PortOpen()) {
+        if (portWatch == nullptr || portWatch->socket() != port.descriptor()) {
             WatchPort();
         }
         if (portWatch == nullptr) {
@@ -75,14 +73,14 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
         }
         portWatch->setEnabled(true);
     }
-    form.RxTimer->stop();
+    rxTimer->stop();
     resting = true;
 }
 
-void TForm1::ReceiveState::WatchPort() {
+void ReceiveState::WatchPort() {
     delete portWatch;
     portWatch = nullptr;
-    const int fd = form.state.PortOpen() ? form.state.portHandle.Descriptor() : -1;
+    const int fd = PortOpen() ? port.descriptor() : -1;
     hangUpWatch->Watch(fd);
     if (fd < 0) {
         return;
@@ -90,7 +88,7 @@ void TForm1::ReceiveState::WatchPort() {
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     portWatch->setEnabled(false);
     QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] {
-        if (form.RxTimer->isActive()) {
+        if (rxTimer->isActive()) {
             // The watch is level-triggered: while the timer ticks and reads, bytes that
             // keep coming would wake it at once again and again. It waits until the
             // timer rests.
@@ -109,21 +107,32 @@ void TForm1::ReceiveState::WatchPort() {
     });
 }
 
-void TForm1::ReceiveState::TickWhileResting() {
+void ReceiveState::TickWhileResting() {
     resting = false;
     idleTicks = 0;
-    form.RxTimerTimer();
+    Tick();
     if (!resting) {
         Wake();
     }
 }
 
-void TForm1::ReceiveState::Wake() {
+void ReceiveState::Wake() {
     // The watch stays on while the timer ticks, unless bytes wake it meanwhile: turning
     // it off and on for every line of a stream costs the event loop a wake-up each time.
     idleTicks = 0;
     resting = false;
-    if (!form.RxTimer->isActive()) {
-        form.RxTimer->start();
+    if (!rxTimer->isActive()) {
+        rxTimer->start();
     }
+}
+
+void ReceiveState::PortChanged() {
+    WatchPort();
+    Wake();
+}
+
+void ReceiveState::ClearReadStatistics() {
+    minReadGap = kNoReadGap;
+    maxReadGap = 0;
+    readCount = 0;
 }

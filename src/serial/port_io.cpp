@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/main_window.h"
+#include "rx/receive_state.h"
 #include "tx/send_state.h"
 
 void TForm1::PortWrite(const char* bytes, int n) {
@@ -44,11 +45,8 @@ void TForm1::PortHungUp() {
     }
     // The device is gone, so nothing more comes for the packet being collected: it is
     // completed now, as the inactivity time would have completed it before the probe
-    // noticed the loss. It drives no sending: the port it would go to is dead. A tick
-    // waiting in a message box keeps its packet; a log failure is reported already.
-    if (!state.rxBusy) {
-        ReadBufRxInLog(true, false);
-    }
+    // noticed the loss.
+    rx->CompleteOnHangUp();
     // The probe would fail on a hung-up descriptor; the check's steps run now with that
     // result, instead of at its next tick.
     LinkCheckSteps(false);
