@@ -17,7 +17,12 @@ ReceiveState::ReceiveState(QObject* parent, LogStreamView* logView, QTimer* rxTi
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(kBatchMs);
     QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { FlushLogView(); });
-    hangUpWatch = new HangUpWatch(this, [this] { Tell(events.hungUp); });
+    hangUpWatch = new HangUpWatch(this, [this] {
+        if (PortOpen()) {
+            CompleteOnHangUp();
+        }
+        Tell(events.hungUp);
+    });
     leftPacketTimer.setSingleShot(true);
     leftPacketTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&leftPacketTimer, &QTimer::timeout, this, [this] {

@@ -73,7 +73,8 @@ struct ReceiveEvents {
     std::function<void()> lineErrorsChanged;
     // Recording paused after a failed write (the captions of the log buttons).
     std::function<void()> recordingPaused;
-    // The port's descriptor has hung up.
+    // The port's descriptor has hung up; the packet being collected is completed first
+    // (CompleteOnHangUp).
     std::function<void()> hungUp;
     // The device's text encoding chosen in the view's context menu.
     std::function<void(TextEncoding)> encodingChosen;

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/main_window.h"
-#include "rx/receive_state.h"
 #include "tx/send_state.h"
 
 void TForm1::PortWrite(const char* bytes, int n) {
@@ -43,10 +42,8 @@ void TForm1::PortHungUp() {
     if (!state.PortOpen()) {
         return;
     }
-    // The device is gone, so nothing more comes for the packet being collected: it is
-    // completed now, as the inactivity time would have completed it before the probe
-    // noticed the loss.
-    rx->CompleteOnHangUp();
+    // The receive side has completed the packet being collected before it told of the
+    // hang-up (ReceiveState::CompleteOnHangUp).
     // The probe would fail on a hung-up descriptor; the check's steps run now with that
     // result, instead of at its next tick.
     LinkCheckSteps(false);

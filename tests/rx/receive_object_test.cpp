@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -158,15 +159,19 @@ TEST_F(ReceiveObject, TheTakeInLogsWhatWaitsByForceAndDrivesNoSending) {
     EXPECT_EQ(answers, 0);
 }
 
-TEST_F(ReceiveObject, AHangUpCompletesTheBufferedPacketWithoutAnAnswer) {
+TEST_F(ReceiveObject, AHangUpCompletesTheBufferedPacketBeforeItIsTold) {
     choices.afterAnswer = true;
-    choices.rxTimeoutMs = 10000;
+    choices.rxTimeoutMs = 10000;  // only the hang-up can complete it
     Send("half");
     Tick();
     ASSERT_EQ(rx.rxCount, 4);
-    rx.CompleteOnHangUp();
-    EXPECT_EQ(Shown(), std::vector<std::string>{"half"});
-    EXPECT_EQ(answers, 0);
+    std::optional<std::vector<std::string>> shownWhenTold;
+    rx.events.hungUp = [&] { shownWhenTold = Shown(); };
+    device.Unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownWhenTold.has_value(); }, 5000));
+    EXPECT_EQ(*shownWhenTold, std::vector<std::string>{"half"});
+    EXPECT_EQ(rx.rxCount, 0);
+    EXPECT_EQ(answers, 0);  // the dead port gets no next command
 }
 
 TEST_F(ReceiveObject, AClosedPortIsNeitherReadNorTakenIn) {
