@@ -1,5 +1,5 @@
-// The line's error counters as the receive side watches them: the zero point at the open,
-// and a reading after each read of bytes.
+// The line's error counters as the receive side watches them: the zero point at the open
+// (the reading after each read of bytes is the tick's, LineErrorsRose).
 //
 // The driver is asked only while its answers can count: once a query fails, nothing more
 // is asked until the next open. A driver that keeps no counters (a pseudo-terminal, many
@@ -16,21 +16,4 @@ void ReceiveState::WatchLineErrors() {
         lineErrors.emplace(atOpen);
     }
     Tell(events.lineErrorsChanged);
-}
-
-bool ReceiveState::LineErrorsRose() {
-    if (!lineErrors) {
-        return false;
-    }
-    LineErrorCounts reading;
-    if (!port.errorCounts || !port.errorCounts(reading)) {
-        lineErrors.reset();
-        Tell(events.lineErrorsChanged);
-        return false;
-    }
-    if (!lineErrors->Take(reading)) {
-        return false;
-    }
-    Tell(events.lineErrorsChanged);
-    return true;
 }

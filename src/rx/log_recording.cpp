@@ -4,15 +4,6 @@
 #include "platform/file_error.h"
 #include "rx/receive_state.h"
 
-namespace {
-
-void ReportWriteFailure(QWidget* parent, const LogFile& file, const std::string& name) {
-    Env().MessageBox(parent,
-                     FileErrorText(SystemFailure(file.LastError(), FileAction::Write, name)));
-}
-
-}  // namespace
-
 void ReceiveState::StartOrPauseRecording() {
     if (logToFile) {
         logToFile = false;
@@ -30,27 +21,11 @@ void ReceiveState::StartOrPauseRecording() {
         // Off before the message, so nothing is logged to a file that is not there while
         // it shows.
         logToFile = false;
-        ReportWriteFailure(messageParent, file, name);
+        ReportWriteFailure(name);
         return;
     }
     logFileName = name;
     logFileOpen = true;
-}
-
-bool ReceiveState::WriteLogFileLine(const std::string& line) {
-    if (!logToFile) {
-        return true;
-    }
-    if (file.WriteLine(line)) {
-        return true;
-    }
-    // Reported once: recording pauses instead of failing again with every entry. What
-    // could not be written is kept and goes first when recording resumes.
-    logToFile = false;
-    writeFailureReported = true;
-    Tell(events.recordingPaused);
-    ReportWriteFailure(messageParent, file, logFileName);
-    return false;
 }
 
 void ReceiveState::CloseLogFile() {
@@ -64,6 +39,6 @@ void ReceiveState::CloseLogFile() {
     const bool alreadyReported = writeFailureReported;
     writeFailureReported = false;
     if (!file.Close() && !alreadyReported) {
-        ReportWriteFailure(messageParent, file, logFileName);
+        ReportWriteFailure(logFileName);
     }
 }

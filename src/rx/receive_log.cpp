@@ -8,39 +8,6 @@ std::string ReceiveState::MakeLogLine(LogDirection direction, std::string_view b
     return ComposeLogLine(direction, body, Choices().withTime, Env().Now().time());
 }
 
-bool ReceiveState::AddLogLine(const std::string& line, bool marked,
-                              std::optional<LogEntryRef>* shownAs) {
-    if (shownAs != nullptr) {
-        shownAs->reset();
-    }
-    if (!PassesFilter(line, FilterBytes(Choices()))) {
-        return true;
-    }
-    const LogEntryRef appended = view.Append(line, marked);
-    if (shownAs != nullptr) {
-        *shownAs = appended;
-    }
-    ScheduleBatch();
-    // The size limit is the housekeeping tick's; it may rest until an entry passes it.
-    if (view.LineCount() > kMaxLogLines) {
-        Tell(events.logOverLimit);
-    }
-    return WriteLogFileLine(line);
-}
-
-void ReceiveState::FlushLogView() {
-    // A packet left for later whose tick has passed is completed before the picture.
-    // While a tick waits in a message box it stays.
-    if (!rxBusy) {
-        rxBusy = true;
-        rxBusy = !SettleDeferredPacket(WeekMilliseconds(Env().Now()));
-    }
-    batchTimer.stop();
-    sinceBatch.start();
-    Tell(events.batchDrawn);
-    view.Draw();
-}
-
 void ReceiveState::TrimLog() {
     if (view.LineCount() > kMaxLogLines) {
         view.Clear();

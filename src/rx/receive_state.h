@@ -111,7 +111,7 @@ class ReceiveState : public QObject {
 
     bool PortOpen() const { return port.descriptor && port.descriptor() >= 0; }
 
-    // ----- The receive tick (receive_tick.cpp)
+    // ----- The receive tick (receive_state.cpp, with all it sets off)
     // One tick of the receive timer: reads what waits into rxBuffer and completes
     // packets. A tick that comes late (the window was drawing) makes the reads of the
     // ticks it stands for; a tick that would only complete a packet may be left out.
@@ -157,7 +157,7 @@ class ReceiveState : public QObject {
     // it rests.
     void PortChanged();
 
-    // ----- The line's error counters (line_error_watch.cpp)
+    // ----- The line's error counters (the zero point: line_error_watch.cpp)
     // An open takes the driver's counts as the zero point, or learns that it keeps none
     // and then does not ask it again; a close forgets them.
     void WatchLineErrors();
@@ -166,7 +166,7 @@ class ReceiveState : public QObject {
     // driver, while none are watched.
     bool LineErrorsRose();
 
-    // ----- The log (receive_log.cpp)
+    // ----- The log (composing and the size limit: receive_log.cpp)
     // The entry for one packet: the body, preceded by the time stamp when entries show it.
     std::string MakeLogLine(LogDirection direction, std::string_view body);
     // Appends an entry that passes the filter to the view and hands it to the log file.
@@ -297,6 +297,8 @@ class ReceiveState : public QObject {
     QTimer leftPacketTimer;
 
   private:
+    // A failed write of the log file, told with the system's text.
+    void ReportWriteFailure(const std::string& name);
     ReceiveChoices Choices() const { return choices ? choices() : ReceiveChoices{}; }
     static void Tell(const std::function<void()>& event) {
         if (event) {
