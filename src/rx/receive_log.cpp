@@ -5,7 +5,9 @@
 #include "rx/receive_state.h"
 
 std::string ReceiveState::MakeLogLine(LogDirection direction, std::string_view body) {
-    return ComposeLogLine(direction, body, Choices().withTime, Env().Now().time());
+    // The clock is read only for a stamp, as the entry shows it.
+    const bool withTime = Choices().withTime;
+    return ComposeLogLine(direction, body, withTime, withTime ? Env().Now().time() : QTime());
 }
 
 void ReceiveState::TrimLog() {
