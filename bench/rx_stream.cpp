@@ -28,6 +28,7 @@
 
 #include "platform/edit_field.h"
 #include "rx/log_stream_view.h"
+#include "rx/receive_state.h"
 #include "rx/rx_render.h"
 #include "stream_harness.h"
 
@@ -176,9 +177,9 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
     const bool drained = RunUntil(
         [&] {
             return !writing &&
-                   static_cast<size_t>(static_cast<uint32_t>(form.state.rxTotalBytes)) ==
+                   static_cast<size_t>(static_cast<uint32_t>(form.rx->rxTotalBytes)) ==
                        stream.size() &&
-                   form.state.rxCount == 0;
+                   form.rx->rxCount == 0;
         },
         static_cast<int>(stream.size() / rate * 1000) + 30000);
     result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
@@ -191,7 +192,7 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
     RunFor(50);  // the last probes
 
     result.sent = stream.size();
-    result.received = static_cast<uint32_t>(form.state.rxTotalBytes);
+    result.received = static_cast<uint32_t>(form.rx->rxTotalBytes);
     result.maxEventDelayMs = eventDelayMs;
     result.maxWriterLagMs = writerLagMs;
     form.CloseLogFile();

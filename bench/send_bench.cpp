@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "rx/receive_state.h"
 #include "stream_harness.h"
 #include "support/fake_device.h"
 #include "tx/send_state.h"
@@ -101,14 +102,14 @@ void AnswerLoggedWhilePacketWaits(benchmark::State& state) {
     line.form.state.rxTimeoutMs = 0;
     for (auto _ : state) {
         line.KeepOneGoingOut();
-        const uint32_t before = line.form.state.rxTotalBytes;
-        const int32_t readsBefore = line.form.state.readCount;
+        const uint32_t before = line.form.rx->rxTotalBytes;
+        const int32_t readsBefore = line.form.rx->readCount;
         QElapsedTimer clock;
         clock.start();
         line.device.Answer("OK\r\n");
         RunUntil([&] {
-            return line.form.state.rxTotalBytes == before + 4 && line.form.state.rxCount == 0 &&
-                   line.form.state.readCount > readsBefore;
+            return line.form.rx->rxTotalBytes == before + 4 && line.form.rx->rxCount == 0 &&
+                   line.form.rx->readCount > readsBefore;
         });
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         if (!line.Sending()) {

@@ -13,10 +13,6 @@
 #include "serial/port_identity.h"
 #include "serial/serial_port.h"
 
-constexpr int kRxBufferSize = 2048;
-// The smallest read gap before any was measured.
-constexpr int32_t kNoReadGap = 2147483647;
-
 // The status of the device's input queue, as the receive tick reads it.
 struct ComStat {
     int32_t cbInQue = 0;
@@ -45,15 +41,7 @@ struct AppState {
     int32_t rxTimeoutMs = 0;
     int32_t sendCount = 0;
     int32_t givenUpPackets = 0;  // of the sends counted, given up before they had left
-    int32_t readCount = 0;
-    int32_t minReadGap = kNoReadGap;
-    int32_t maxReadGap = 0;
-    int32_t lastRxActivity = 0;
-    std::array<char, kRxBufferSize> rxBuffer{};
-    int32_t rxCount = 0;
-    uint32_t rxTotalBytes = 0;  // byte totals count on past 2^31
-    uint32_t txTotalBytes = 0;
-    bool rxBusy = false;
+    uint32_t txTotalBytes = 0;   // byte totals count on past 2^31
 
     // Sending
     bool sendBusy = false;
@@ -73,6 +61,4 @@ struct AppState {
     uint32_t fieldBackColour = 0xFF00000F;
     uint32_t fieldTextColour = 0xFF000008;
     bool cancelClose = false;
-    bool logFileOpen = false;
-    bool logToFile = false;
 };

@@ -43,6 +43,7 @@ class TFormEditHelpCmd;
 class TInfo;
 class TOpenPortError;
 class TPlot;
+class ReceiveState;
 class TSave;
 enum class LinkState;
 
@@ -220,112 +221,45 @@ class TForm1 : public QWidget {
     // ASCII (also when a damaged settings file left neither selected).
     DataMode DataModeNow() const;
 
-    // ----- Receive and log (src/rx)
-    // Empties line and starts it with the time stamp when VisTime is ticked: of the time
-    // given, or of now.
-    void BeginLogLine(std::string& line, LogDirection direction,
-                      std::optional<QTime> time = std::nullopt);
-    // The entry for one packet: the body, preceded by the time stamp when VisTime is ticked.
+    // ----- Receive and log (src/app/receive_view.cpp)
+    // The receive side's state, its tick and the log (src/rx/receive_state.h), a child
+    // of this window; these handlers hand it the window's choices and show what it holds.
+    ReceiveState* rx = nullptr;
+    // The entry for one packet, time-stamped when VisTime is ticked; an entry appended to
+    // the view and the log file when it passes the filter, or marked after it was
+    // (ReceiveState::AddLogLine).
     std::string MakeLogLine(LogDirection direction, const std::string& body);
-    // Appends an entry that passes the filter to the view and hands it to the log file.
-    // A marked entry is marked in the view only (the file's format has no room for it).
-    // shownAs, when given, is set to the entry in the view, or to none when the filter
-    // dropped it. Returns false when writing the log file failed (the failure is already
-    // reported).
     bool AddLogLine(const std::string& line, bool marked = false,
                     std::optional<LogEntryRef>* shownAs = nullptr);
-    // Marks an entry in the view after it was appended, as AddLogLine marks one.
     void MarkLogEntry(LogEntryRef entry);
-    // StaticText3 := "TX: " txTotalBytes " RX: " rxTotalBytes.
+    // The captions of the statistics panel: "Send: n", "Read: n", the read gaps
+    // ("MIN_T_W:  n", "MAX_T_W: n", or NA for both before a gap was measured), the byte
+    // totals, and PStats's tooltip (line errors since the connection, given-up packets).
     void ShowByteTotals();
-    // The captions of the statistics panel: "Send: n", "Read: n", and the read gaps
-    // ("MIN_T_W:  n", "MAX_T_W: n", or NA for both before a gap was measured).
     void ShowSendCount();
     void ShowReadCount();
     void ShowReadGaps();
-    // PStats's tooltip: the line errors since the connection and the given-up packets.
     void ShowStatisticsToolTip();
-    // Shows the captions that reads changed since they were last shown; the log view's
-    // batch draw calls it, so they change at most once a batch.
+    // The captions reads changed since they were last shown: once a batch.
     void ShowPendingStatistics();
     void CloseLogFile();
-
-    // The receive tick of RxTimer: reads what waits into rxBuffer and completes packets.
     void RxTimerTimer();
-    // Reads at most count waiting bytes, bounded by the free space of rxBuffer; returns
-    // how many came.
-    int ReadComInBufRx(uint32_t count);
-    // The completion after a read of the tick (bytesCame: the read took some in); false
-    // when logging failed.
-    bool ReceiveRound(bool bytesCame, int32_t now);
-    // A read of the tick: what waits, as much as rxBuffer has room for, read at once
-    // (the read never waits, so no count is asked first); bytes that came count as a
-    // read, with the gap since the previous read at the week-clock time now. Returns
-    // how many came.
-    int ReadWaitingBytes(int32_t now);
-    // Completes the buffered packet: renders, stamps and logs it, then, when the answer
-    // may drive sending, runs the after-answer step. False when logging it failed
-    // (already reported); the tick then ends there.
-    // stamp: when the tick that completes it would have run, for a packet whose
-    // completion was left to the next event (else now).
-    bool ReadBufRxInLog(bool force, bool answerDrivesSending = true,
-                        std::optional<QTime> stamp = std::nullopt);
-    // A packet left to complete later (ReceiveState::deferred): completed as the tick
-    // that would have come after its read would have completed it, once the week-clock
-    // time now is past that tick (bytes that came before it would have woken the port
-    // watch sooner) or has fallen back; until then it stays left. An inactivity time
-    // raised meanwhile starts the ticks again instead, to wait it out. A tick that goes on
-    // to read, or a send whose take-in finds bytes, forgets it after this: what it reads
-    // joins the packet as at that tick. False when logging it failed.
-    bool SettleDeferredPacket(int32_t now);
-    // Completes a packet left for later at once, as at the close, when no tick follows.
-    // False when logging it failed (reported).
+    // Forwards to the receive object, for the port operations, the send and the close.
     bool CompleteLeftPacket();
-    // Before a send's purge: reads what waits in the port and completes it as received
-    // entries, as the tick would, without the after-answer step. False when logging
-    // failed (already reported).
     bool TakeInBeforePurge();
-    // The port operations call this after every open and close of the port, so the
-    // receive timer watches the current device while it rests.
     void RxPortChanged();
-    // The line's error counters (line_error_watch.cpp), after every open and close of the
-    // port: an open takes the driver's counts as the zero point, or learns that it keeps
-    // none and then does not ask it again; a close forgets them. PStats's tooltip shows
-    // the counts since the connection while there are any.
     void WatchLineErrors();
-    // For the receive tick, after each read of bytes: reads the counters once, shows them
-    // when they changed, and answers whether one rose since the last call. False, with
-    // no question to the driver, while none are watched.
-    bool LineErrorsRose();
-    // The counts since the connection; nothing while none are watched.
-    std::optional<LineErrorTally> lineErrors;
-    // A counter rose while the packet being collected came in: its entry is marked.
-    bool rxEntryMarked = false;
-    // The received entry being composed; kept, so a stream composes its entries
-    // without allocating.
-    std::string rxEntry;
     void TimeOutRxClick(bool up);
     // TimeOutAns := "TimeRX: " rxTimeoutMs.
     void ShowRxTimeout();
     void BTClrStatClick();
-
-    // The size limit of the log view, run by the housekeeping tick.
     void TrimLog();
-    // Draws the entries gathered since the last batch (the log file has them already).
     void FlushLogView();
     void BTLogClick();
     void StartStopClick();
     void FiltrLogClick();
     void FiltrLogExit();
-
     void StartLogClick();
-    // Writes the entry to the log file at once while recording; false when the write
-    // failed (reported, and recording paused).
-    bool WriteLogFileLine(const std::string& line);
-
-    // The receive side's own state (src/rx/receive_state.h), a child of this window.
-    struct ReceiveState;
-    ReceiveState* rx = nullptr;
 
     // ----- Sending (src/tx)
     // The one send: a command in its two forms (tx/outgoing_command.h) with the current

@@ -23,12 +23,9 @@ void TForm1::FormCreate() {
 
     SetBackground(FiltrLog, ButtonFaceColour());
 
-    state.rxCount = 0;
     state.playbackIndex = 0;
     state.lastPeriodSend = 0;
-    state.lastRxActivity = 0;
     state.rxTimeoutMs = 0;
-    state.rxTotalBytes = 0;
     state.txTotalBytes = 0;
     state.logFontSize = kDesignFontPoints;  // the log view's font size, in points
     state.doneMessagePending = false;
@@ -41,7 +38,6 @@ void TForm1::FormCreate() {
 
     state.cancelClose = false;
     state.sendBusy = false;
-    state.rxBusy = false;
 
     // The places the layout starts from, before any resize: the help lines and the macro
     // grid are still at their design places too, so they are taken with the rest.
@@ -59,8 +55,6 @@ void TForm1::FormCreate() {
     BTConnect->setFocus();
 
     state.fileMode = false;
-    state.logFileOpen = false;
-    state.logToFile = false;
 
     ShowRxTimeout();
 

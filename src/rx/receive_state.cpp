@@ -1,21 +1,41 @@
+// The receive object's core: the receive tick and everything it sets off, in one unit.
+// It polls the open port every millisecond while bytes come, collects what arrives in
+// rxBuffer and completes packets by the inactivity time or the size threshold. A tick
+// that comes late (the window was drawing) makes the reads of the ticks it stands for; a
+// tick that would only complete a packet may be left out (AfterTick). A completed packet
+// is logged: the view, its batches and the log file. The rest of the object (the
+// recording button, the encoding menu, the zero point of the line errors) only calls in.
 #include "rx/receive_state.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
-#include "platform/edit_field.h"
 #include "platform/environment.h"
+#include "platform/file_error.h"
 #include "platform/text_codec.h"
+#include "rx/log_line.h"
+#include "rx/receive_rules.h"
+#include "rx/rx_render.h"
 #include "serial/hang_up_watch.h"
 
-TForm1::ReceiveState::ReceiveState(TForm1& form)
-    : QObject(&form), form(form), view(form.MainWindow) {
+ReceiveState::ReceiveState(QObject* parent, LogStreamView* logView, QTimer* rxTimer,
+                           QWidget* messageParent)
+    : QObject(parent),
+      view(logView),
+      logView(logView),
+      rxTimer(rxTimer),
+      messageParent(messageParent) {
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(kBatchMs);
-    QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { this->form.FlushLogView(); });
-    hangUpWatch = new HangUpWatch(this, [this] { this->form.PortHungUp(); });
+    QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { FlushLogView(); });
+    hangUpWatch = new HangUpWatch(this, [this] {
+        if (PortOpen()) {
+            CompleteOnHangUp();
+        }
+        Tell(events.hungUp);
+    });
     leftPacketTimer.setSingleShot(true);
     leftPacketTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&leftPacketTimer, &QTimer::timeout, this, [this] {
@@ -26,7 +46,7 @@ TForm1::ReceiveState::ReceiveState(TForm1& form)
     });
 }
 
-void TForm1::ReceiveState::ScheduleBatch() {
+void ReceiveState::ScheduleBatch() {
     if (batchTimer.isActive()) {
         return;
     }
@@ -34,23 +54,19 @@ void TForm1::ReceiveState::ScheduleBatch() {
     batchTimer.start(!streaming ? kBatchMs : view.TurnedOver() ? kTurnOverBatchMs : kStreamBatchMs);
 }
 
-const std::string& TForm1::ReceiveState::FilterBytes() {
-    const QString text = form.FiltrLog->text();
-    const TextEncoding encoding = form.state.textEncoding;
-    if (text != filterText || encoding != filterEncoding) {
-        filterText = text;
-        filterEncoding = encoding;
-        filterBytes = EncodeText(text, encoding);
+const std::string& ReceiveState::FilterBytes(const ReceiveChoices& now) {
+    if (now.filter != filterText || now.encoding != filterEncoding) {
+        filterText = now.filter;
+        filterEncoding = now.encoding;
+        filterBytes = EncodeText(now.filter, now.encoding);
     }
     return filterBytes;
 }
 
-void TForm1::ReceiveState::AfterTick(int32_t now) {
-    const AppState& state = form.state;
-    bool idle = !state.PortOpen() || (inputDrained && state.rxCount == 0);
+void ReceiveState::AfterTick(int32_t now, const ReceiveChoices& current) {
+    bool idle = !PortOpen() || (inputDrained && rxCount == 0);
     if (!idle && inputDrained &&
-        CompletionCanWait(now - state.lastRxActivity, state.rxTimeoutMs,
-                          form.RBAfterAns->isChecked(),
+        CompletionCanWait(now - lastRxActivity, current.rxTimeoutMs, current.afterAnswer,
                           readTimes.lastReadTime - readTimes.prevReadTime)) {
         deferred = Deferred{now + 1, Env().Now().time().addMSecs(1)};
         // Nothing else is sure to come after the left-out tick: a batch already pending
@@ -66,8 +82,8 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
     if (++idleTicks < kIdleTicksBeforeRest) {
         return;
     }
-    if (state.PortOpen()) {
-        if (portWatch == nullptr || portWatch->socket() != state.portHandle.Descriptor()) {
+    if (PortOpen()) {
+        if (portWatch == nullptr || portWatch->socket() != port.descriptor()) {
             WatchPort();
         }
         if (portWatch == nullptr) {
@@ -75,14 +91,14 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
         }
         portWatch->setEnabled(true);
     }
-    form.RxTimer->stop();
+    rxTimer->stop();
     resting = true;
 }
 
-void TForm1::ReceiveState::WatchPort() {
+void ReceiveState::WatchPort() {
     delete portWatch;
     portWatch = nullptr;
-    const int fd = form.state.PortOpen() ? form.state.portHandle.Descriptor() : -1;
+    const int fd = PortOpen() ? port.descriptor() : -1;
     hangUpWatch->Watch(fd);
     if (fd < 0) {
         return;
@@ -90,7 +106,7 @@ void TForm1::ReceiveState::WatchPort() {
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     portWatch->setEnabled(false);
     QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] {
-        if (form.RxTimer->isActive()) {
+        if (rxTimer->isActive()) {
             // The watch is level-triggered: while the timer ticks and reads, bytes that
             // keep coming would wake it at once again and again. It waits until the
             // timer rests.
@@ -109,21 +125,284 @@ void TForm1::ReceiveState::WatchPort() {
     });
 }
 
-void TForm1::ReceiveState::TickWhileResting() {
+void ReceiveState::TickWhileResting() {
     resting = false;
     idleTicks = 0;
-    form.RxTimerTimer();
+    Tick();
     if (!resting) {
         Wake();
     }
 }
 
-void TForm1::ReceiveState::Wake() {
+void ReceiveState::Wake() {
     // The watch stays on while the timer ticks, unless bytes wake it meanwhile: turning
     // it off and on for every line of a stream costs the event loop a wake-up each time.
     idleTicks = 0;
     resting = false;
-    if (!form.RxTimer->isActive()) {
-        form.RxTimer->start();
+    if (!rxTimer->isActive()) {
+        rxTimer->start();
     }
+}
+
+void ReceiveState::PortChanged() {
+    WatchPort();
+    Wake();
+}
+
+void ReceiveState::ClearReadStatistics() {
+    minReadGap = kNoReadGap;
+    maxReadGap = 0;
+    readCount = 0;
+}
+
+// ----- The tick
+
+void ReceiveState::Tick() {
+    // A tick that starts while another one waits in a message box, or right after one
+    // that failed to log, only clears the flag.
+    if (rxBusy) {
+        rxBusy = false;
+        return;
+    }
+    rxBusy = true;
+    if (PortOpen()) {
+        const int32_t now = WeekMilliseconds(Env().Now());
+        if (!SettleDeferredPacket(now)) {
+            return;  // rxBusy stays set: the next tick only clears it
+        }
+        deferred.reset();
+        const int reads = ReadsThisTick(now, readTimes.lastReadTime);
+        for (int read = 0; read < reads; ++read) {
+            // A further read only takes in what waits behind a packet just completed.
+            if (read > 0 && (rxCount > 0 || inputDrained)) {
+                break;
+            }
+            const bool came = ReadWaitingBytes(now) > 0;
+            if (read > 0 && !came) {
+                break;
+            }
+            if (!ReceiveRound(came, now)) {
+                return;  // rxBusy stays set: the next tick only clears it
+            }
+        }
+    }
+    rxBusy = false;
+    AfterTick(WeekMilliseconds(Env().Now()), Choices());
+}
+
+bool ReceiveState::SettleDeferredPacket(int32_t now) {
+    if (!deferred) {
+        return true;
+    }
+    const Deferred left = *deferred;
+    // Past the left-out tick, or the week clock has fallen back since it.
+    if (now <= left.due && now >= left.due - 1) {
+        return true;
+    }
+    deferred.reset();
+    const ReceiveChoices current = Choices();
+    const TickCompletion completion =
+        TickCompletionFor(left.due - lastRxActivity, current.rxTimeoutMs, current.mode, rxCount);
+    if (completion == TickCompletion::None) {
+        Wake();  // the inactivity time grew meanwhile: the ticks wait it out
+        return true;
+    }
+    return CompletePacket(completion == TickCompletion::Forced, true, left.stamp);
+}
+
+bool ReceiveState::CompleteLeftPacket() {
+    return !deferred || SettleDeferredPacket(deferred->due + 1);
+}
+
+bool ReceiveState::ReceiveRound(bool bytesCame, int32_t now) {
+    const int32_t quiet = QuietTime(now, bytesCame, lastRxActivity);
+    const ReceiveChoices current = Choices();
+    switch (TickCompletionFor(quiet, current.rxTimeoutMs, current.mode, rxCount)) {
+        case TickCompletion::Forced:
+            return CompletePacket(true);
+        case TickCompletion::Unforced:
+            return CompletePacket(false);
+        case TickCompletion::None:
+            break;
+    }
+    return true;
+}
+
+int ReceiveState::ReadWaitingBytes(int32_t now) {
+    const auto room = static_cast<uint32_t>(kRxBufferSize - rxCount);
+    const int came = ReadIntoBuffer(room);
+    // A read that took less than it had room for emptied the port's queue: the timer
+    // may rest after it (AfterTick), as bytes that come later wake the port watch.
+    inputDrained = static_cast<uint32_t>(came) < room;
+    if (came <= 0) {
+        return 0;
+    }
+    // A line error counted while these bytes came marks the entry they end up in.
+    if (LineErrorsRose()) {
+        rxEntryMarked = true;
+    }
+    ++readCount;
+    pendingCaptions.readCount = true;
+    if (RecordReadGap(readTimes, now, minReadGap, maxReadGap)) {
+        pendingCaptions.readGaps = true;
+    }
+    ScheduleBatch();  // the captions follow with the next batch
+    return came;
+}
+
+bool ReceiveState::TakeIn() {
+    // Each round reads what waits, at most what rxBuffer can hold, behind the bytes it
+    // already holds, and completes it by force: the send is about to cut the packet.
+    // Reading and logging a round takes far less than the line takes to bring 2048
+    // bytes; the bound only keeps a port flooded by another program from holding the
+    // window.
+    constexpr int kMaxRounds = 32;
+    if (!PortOpen()) {
+        return true;
+    }
+    const int32_t now = WeekMilliseconds(Env().Now());
+    // A packet left for later was read before the send: it comes first, once its tick
+    // has passed. Until then it stays left, unless bytes that wait join it.
+    if (!SettleDeferredPacket(now)) {
+        return false;
+    }
+    for (int round = 0; round < kMaxRounds; ++round) {
+        if (ReadWaitingBytes(now) <= 0) {
+            break;
+        }
+        deferred.reset();
+        QuietTime(now, true, lastRxActivity);
+        if (!CompletePacket(true, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReceiveState::CompleteOnHangUp() {
+    if (!rxBusy) {
+        CompletePacket(true, false);  // a log failure is reported already
+    }
+}
+
+int ReceiveState::ReadIntoBuffer(uint32_t count) {
+    const auto room = static_cast<uint32_t>(kRxBufferSize - rxCount);
+    const int n = static_cast<int>(std::min(count, room));
+    const int came = port.read ? std::clamp(port.read(rxBuffer.data() + rxCount, n), 0, n) : 0;
+    rxTotalBytes += static_cast<uint32_t>(came);
+    pendingCaptions.byteTotals = true;  // shown by the batch, as the read count
+    rxCount += came;
+    return came;
+}
+
+bool ReceiveState::CompletePacket(bool force, bool answerDrivesSending,
+                                  std::optional<QTime> stamp) {
+    if (rxCount == 0) {
+        return true;
+    }
+    const ReceiveChoices current = Choices();
+    const DataMode mode = current.mode;
+    const std::string_view buffered(rxBuffer.data(), static_cast<size_t>(rxCount));
+    if (!PacketComplete(mode, force, buffered)) {
+        return true;
+    }
+    if (events.packet) {
+        events.packet(buffered, mode);
+    }
+    // The entry is composed in a buffer kept from packet to packet: a stream of packets
+    // allocates nothing here once the buffer has grown to a packet's size.
+    rxEntry.clear();
+    if (current.withTime) {
+        AppendTimeStamp(rxEntry, LogDirection::RX, stamp ? *stamp : Env().Now().time());
+    }
+    const bool shown = AppendRxPacket(rxEntry, buffered, mode);
+    rxCount = 0;
+    const bool marked = std::exchange(rxEntryMarked, false);
+    if (!shown) {
+        return true;  // LF bytes only: no line, and no answer
+    }
+    EndReceivedEntry(rxEntry, mode);
+    if (!AddLogLine(rxEntry, marked)) {
+        return false;
+    }
+    if (!answerDrivesSending || !current.afterAnswer) {
+        return true;  // the bytes a send cut short are no answer to it
+    }
+    if ((port.queuedInput ? port.queuedInput() : 0) == 0) {
+        Tell(events.answerComplete);
+    }
+    return true;
+}
+
+bool ReceiveState::LineErrorsRose() {
+    if (!lineErrors) {
+        return false;
+    }
+    LineErrorCounts reading;
+    if (!port.errorCounts || !port.errorCounts(reading)) {
+        lineErrors.reset();
+        Tell(events.lineErrorsChanged);
+        return false;
+    }
+    if (!lineErrors->Take(reading)) {
+        return false;
+    }
+    Tell(events.lineErrorsChanged);
+    return true;
+}
+
+// ----- The log
+
+bool ReceiveState::AddLogLine(const std::string& line, bool marked,
+                              std::optional<LogEntryRef>* shownAs) {
+    if (shownAs != nullptr) {
+        shownAs->reset();
+    }
+    if (!PassesFilter(line, FilterBytes(Choices()))) {
+        return true;
+    }
+    const LogEntryRef appended = view.Append(line, marked);
+    if (shownAs != nullptr) {
+        *shownAs = appended;
+    }
+    ScheduleBatch();
+    // The size limit is the housekeeping tick's; it may rest until an entry passes it.
+    if (view.LineCount() > kMaxLogLines) {
+        Tell(events.logOverLimit);
+    }
+    return WriteLogFileLine(line);
+}
+
+void ReceiveState::FlushLogView() {
+    // A packet left for later whose tick has passed is completed before the picture.
+    // While a tick waits in a message box it stays.
+    if (!rxBusy) {
+        rxBusy = true;
+        rxBusy = !SettleDeferredPacket(WeekMilliseconds(Env().Now()));
+    }
+    batchTimer.stop();
+    sinceBatch.start();
+    Tell(events.batchDrawn);
+    view.Draw();
+}
+
+bool ReceiveState::WriteLogFileLine(const std::string& line) {
+    if (!logToFile) {
+        return true;
+    }
+    if (file.WriteLine(line)) {
+        return true;
+    }
+    // Reported once: recording pauses instead of failing again with every entry. What
+    // could not be written is kept and goes first when recording resumes.
+    logToFile = false;
+    writeFailureReported = true;
+    Tell(events.recordingPaused);
+    ReportWriteFailure(logFileName);
+    return false;
+}
+
+void ReceiveState::ReportWriteFailure(const std::string& name) {
+    Env().MessageBox(messageParent,
+                     FileErrorText(SystemFailure(file.LastError(), FileAction::Write, name)));
 }

@@ -1,27 +1,87 @@
 #pragma once
-// What the receive and log side of the main window keeps for itself: the log view and
-// its batches, the log file, the read times of the gap statistics, the pause, and the
-// port watches: one lets the receive timer rest while nothing arrives, the other
-// notices at once when the device hangs up.
+// The receive side's one home: the bytes collected (rxBuffer, rxCount), the read times
+// and gaps, the counts, the packet left for later, the line-error watch, the entry being
+// composed, the log view and its batches, the log file and the pause, and the port
+// watches: one lets the receive timer rest while nothing arrives, the other notices at
+// once when the device hangs up. The receive tick's steps are its methods. It reads the
+// port through ReceivePort and the window's choices through ReceiveChoices, and tells
+// the window what to show through ReceiveEvents; it knows no window.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTime>
 #include <QTimer>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "app/main_window.h"
+#include "platform/data_mode.h"
+#include "platform/log_direction.h"
+#include "platform/text_codec.h"
 #include "rx/log_file.h"
+#include "rx/log_line_store.h"
 #include "rx/log_view.h"
 #include "rx/receive_rules.h"
+#include "serial/line_errors.h"
 
 class HangUpWatch;
+class LogStreamView;
 class QAction;
 class QSocketNotifier;
+class QWidget;
 
-struct TForm1::ReceiveState : public QObject {
+constexpr int kRxBufferSize = 2048;
+// The smallest read gap before any was measured.
+constexpr int32_t kNoReadGap = 2147483647;
+
+// What the receive side asks of the port. The window wires it to its port operations.
+struct ReceivePort {
+    // The descriptor of the open port, or -1 while none is open.
+    std::function<int()> descriptor;
+    // Reads at most n bytes without waiting; a failure reads nothing.
+    std::function<int(char*, int)> read;
+    // How many bytes wait in the port's input queue (0 when the query fails).
+    std::function<int()> queuedInput;
+    // The driver's error counters of the open port; false when it could not tell them.
+    std::function<bool(LineErrorCounts&)> errorCounts;
+};
+
+// The window's choices a receive step follows, read at each step.
+struct ReceiveChoices {
+    int32_t rxTimeoutMs = 0;
+    DataMode mode = DataMode::ASCII;
+    bool afterAnswer = false;  // a completed answer drives the next send
+    bool withTime = false;     // entries begin with their time stamp
+    QString filter;            // the log filter as typed
+    TextEncoding encoding = TextEncoding::Cp1251;
+};
+
+// What the receive side tells the window; each may be left empty.
+struct ReceiveEvents {
+    // Every completed received packet, as its bytes (the plot).
+    std::function<void(std::string_view, DataMode)> packet;
+    // A completed answer with nothing waiting behind it: the after-answer step.
+    std::function<void()> answerComplete;
+    // A batch is drawn: the captions that reads changed (pendingCaptions) are shown.
+    std::function<void()> batchDrawn;
+    // The view went past its size limit (the housekeeping tick trims it).
+    std::function<void()> logOverLimit;
+    // The line errors since the connection changed (the statistics tooltip).
+    std::function<void()> lineErrorsChanged;
+    // Recording paused after a failed write (the captions of the log buttons).
+    std::function<void()> recordingPaused;
+    // The port's descriptor has hung up; the packet being collected is completed first
+    // (CompleteOnHangUp).
+    std::function<void()> hungUp;
+    // The device's text encoding chosen in the view's context menu.
+    std::function<void(TextEncoding)> encodingChosen;
+};
+
+class ReceiveState : public QObject {
+  public:
     // Gathered entries are drawn this soon after the first of them came. While entries
     // keep coming (the last batch was drawn less than kStreamGapMs ago) they are drawn
     // at a steadier pace instead: a stream scrolls faster than anyone reads at either
@@ -38,22 +98,117 @@ struct TForm1::ReceiveState : public QObject {
     // at once, so a stream of lines costs its reads and the ticks that complete its
     // packets (CompletionCanWait), instead of a tick every millisecond.
     static constexpr int kIdleTicksBeforeRest = 1;
+    // The log view's size limit in lines, kept by the housekeeping tick (TrimLog).
+    static constexpr int kMaxLogLines = 5000;
 
-    explicit ReceiveState(TForm1& form);
+    // logView: the view the entries go to; rxTimer: the 1 ms receive timer, which this
+    // object starts and lets rest; messageParent: where its messages are shown.
+    ReceiveState(QObject* parent, LogStreamView* logView, QTimer* rxTimer, QWidget* messageParent);
 
-    // Draws the gathered entries and the statistics captions reads changed at the next
-    // batch, unless one is due already.
+    ReceivePort port;
+    std::function<ReceiveChoices()> choices;
+    ReceiveEvents events;
+
+    bool PortOpen() const { return port.descriptor && port.descriptor() >= 0; }
+
+    // ----- The receive tick (receive_state.cpp, with all it sets off)
+    // One tick of the receive timer: reads what waits into rxBuffer and completes
+    // packets. A tick that comes late (the window was drawing) makes the reads of the
+    // ticks it stands for; a tick that would only complete a packet may be left out.
+    void Tick();
+    // Reads at most count waiting bytes, bounded by the free space of rxBuffer; returns
+    // how many came.
+    int ReadIntoBuffer(uint32_t count);
+    // A read of the tick: what waits, as much as rxBuffer has room for, read at once
+    // (the read never waits, so no count is asked first); bytes that came count as a
+    // read, with the gap since the previous read at the week-clock time now. Returns
+    // how many came.
+    int ReadWaitingBytes(int32_t now);
+    // The completion after a read of the tick (bytesCame: the read took some in); false
+    // when logging failed.
+    bool ReceiveRound(bool bytesCame, int32_t now);
+    // Completes the buffered packet: renders, stamps and logs it, then, when the answer
+    // may drive sending, runs the after-answer step. False when logging it failed
+    // (already reported); the tick then ends there.
+    // stamp: when the tick that completes it would have run, for a packet whose
+    // completion was left to the next event (else now).
+    bool CompletePacket(bool force, bool answerDrivesSending = true,
+                        std::optional<QTime> stamp = std::nullopt);
+    // A packet left to complete later (deferred): completed as the tick that would have
+    // come after its read would have completed it, once the week-clock time now is past
+    // that tick (bytes that came before it would have woken the port watch sooner) or
+    // has fallen back; until then it stays left. An inactivity time raised meanwhile
+    // starts the ticks again instead, to wait it out. A tick that goes on to read, or a
+    // send whose take-in finds bytes, forgets it after this: what it reads joins the
+    // packet as at that tick. False when logging it failed.
+    bool SettleDeferredPacket(int32_t now);
+    // Completes a packet left for later at once, as at the close, when no tick follows.
+    // False when logging it failed (reported).
+    bool CompleteLeftPacket();
+    // Before a send's purge: reads what waits in the port and completes it as received
+    // entries, as the tick would, without the after-answer step. False when logging
+    // failed (already reported).
+    bool TakeIn();
+    // The port hung up: nothing more comes for the packet being collected, so it is
+    // completed now, driving no sending (the port is dead). A tick waiting in a message
+    // box keeps its packet.
+    void CompleteOnHangUp();
+    // After every open and close of the port: the timer watches the current device while
+    // it rests.
+    void PortChanged();
+
+    // ----- The line's error counters (the zero point: line_error_watch.cpp)
+    // An open takes the driver's counts as the zero point, or learns that it keeps none
+    // and then does not ask it again; a close forgets them.
+    void WatchLineErrors();
+    // After each read of bytes: reads the counters once, tells when they changed, and
+    // answers whether one rose since the last call. False, with no question to the
+    // driver, while none are watched.
+    bool LineErrorsRose();
+
+    // ----- The log (composing and the size limit: receive_log.cpp)
+    // The entry for one packet: the body, preceded by the time stamp when entries show it.
+    std::string MakeLogLine(LogDirection direction, std::string_view body);
+    // Appends an entry that passes the filter to the view and hands it to the log file.
+    // A marked entry is marked in the view only (the file's format has no room for it).
+    // shownAs, when given, is set to the entry in the view, or to none when the filter
+    // dropped it. Returns false when writing the log file failed (reported).
+    bool AddLogLine(const std::string& line, bool marked = false,
+                    std::optional<LogEntryRef>* shownAs = nullptr);
+    // Draws the entries gathered since the last batch (the log file has them already),
+    // completing first a left packet whose tick has passed.
+    void FlushLogView();
+    // Draws the gathered entries and the captions reads changed at the next batch,
+    // unless one is due already.
     void ScheduleBatch();
-
+    // The view emptied once it holds more than kMaxLogLines lines.
+    void TrimLog();
     // The filter as bytes in the device's text encoding, as the entries hold them;
     // converted again only when its text or the encoding changes.
-    const std::string& FilterBytes();
+    const std::string& FilterBytes(const ReceiveChoices& now);
 
-    // The choice of the device's text encoding in the log view's context menu
-    // (view_encoding_menu.cpp), and a choice made: by the menu or by the settings.
-    void ConnectEncodingMenu();
+    // ----- Recording into the log file (log_recording.cpp)
+    // The log button: starts recording (opening this run's file at the first start),
+    // or pauses it. A file that cannot be opened is reported; recording stays off.
+    void StartOrPauseRecording();
+    // Writes the entry to the log file at once while recording; false when the write
+    // failed (reported, and recording paused).
+    bool WriteLogFileLine(const std::string& line);
+    // Closes the log file, trying once more what a failure kept; a new failure is
+    // reported.
+    void CloseLogFile();
+
+    // ----- Statistics
+    // Clears the read count and the read gaps.
+    void ClearReadStatistics();
+
+    // ----- The encoding choice (view_encoding_menu.cpp)
+    // The choice of the device's text encoding in the log view's context menu, and a
+    // choice made: by the menu or by the settings.
+    void ConnectEncodingMenu(TextEncoding current);
     void SetEncoding(TextEncoding encoding);
 
+    // ----- The timer's rest (receive_state.cpp)
     // Called at the end of every full receive tick (at the week-clock time now): after
     // enough ticks that found nothing to do the timer stops, and the port watch starts
     // it again as soon as a byte waits. A tick that leaves bytes waiting keeps it
@@ -62,7 +217,7 @@ struct TForm1::ReceiveState : public QObject {
     // (CompletionCanWait): then the packet is left for later, the timer rests, and
     // leftPacketTimer runs that tick when its time comes, unless bytes, a batch or a
     // send complete the packet before.
-    void AfterTick(int32_t now);
+    void AfterTick(int32_t now, const ReceiveChoices& current);
     // Watches the port's current descriptor, if it is open, for bytes and for a hang-up.
     void WatchPort();
     // Ticks every millisecond again.
@@ -72,19 +227,17 @@ struct TForm1::ReceiveState : public QObject {
     // rest at once, as it does after the read of a line.
     void TickWhileResting();
 
-    // After a failed write of the log file: the failure is reported once and recording
-    // pauses; the file keeps what it holds, and the unwritten bytes are kept for later.
-    void StopRecordingAfterFailure();
-
-    TForm1& form;
-    LogView view;
-    QTimer batchTimer;
-    QElapsedTimer sinceBatch;  // since the last batch was drawn; invalid before the first
-    LogFile file;
-    std::string logFileName;  // of this run's log file, in the working directory
-    // A write failure was reported and recording has not resumed since: closing the file
-    // tries the kept bytes once more but does not report the same failure again.
-    bool writeFailureReported = false;
+    // ----- Collected bytes and counts
+    std::array<char, kRxBufferSize> rxBuffer{};
+    int32_t rxCount = 0;
+    int32_t readCount = 0;
+    int32_t minReadGap = kNoReadGap;
+    int32_t maxReadGap = 0;
+    int32_t lastRxActivity = 0;
+    uint32_t rxTotalBytes = 0;  // byte totals count on past 2^31
+    // A tick runs, or one waits in a message box or failed to log: the next tick only
+    // clears it.
+    bool rxBusy = false;
     ReadTimes readTimes;
     // Statistics captions that reads have changed since they were last shown. A read
     // only notes them: captions change, and auto-sized labels fit their width, once a
@@ -94,6 +247,26 @@ struct TForm1::ReceiveState : public QObject {
         bool readGaps = false;
         bool byteTotals = false;
     } pendingCaptions;
+
+    // The counts since the connection; nothing while none are watched.
+    std::optional<LineErrorTally> lineErrors;
+    // A counter rose while the packet being collected came in: its entry is marked.
+    bool rxEntryMarked = false;
+    // The received entry being composed; kept, so a stream composes its entries
+    // without allocating.
+    std::string rxEntry;
+
+    // ----- The view and the log file
+    LogView view;
+    QTimer batchTimer;
+    QElapsedTimer sinceBatch;  // since the last batch was drawn; invalid before the first
+    LogFile file;
+    std::string logFileName;  // of this run's log file, in the working directory
+    bool logFileOpen = false;
+    bool logToFile = false;
+    // A write failure was reported and recording has not resumed since: closing the file
+    // tries the kept bytes once more but does not report the same failure again.
+    bool writeFailureReported = false;
     bool logPaused = false;
     bool followOnResume = true;  // the view was at its newest entry when paused
 
@@ -103,6 +276,7 @@ struct TForm1::ReceiveState : public QObject {
     // The menu's choices, by the encoding each stands for.
     std::array<QAction*, 2> encodingActions{};
 
+    // ----- The port watches and the rest
     QSocketNotifier* portWatch = nullptr;
     HangUpWatch* hangUpWatch = nullptr;
     int idleTicks = 0;
@@ -112,7 +286,7 @@ struct TForm1::ReceiveState : public QObject {
     bool resting = false;
     // The buffered packet whose completion was left out (AfterTick): the week-clock time
     // of the tick that would have completed it, and the time stamp that tick would have
-    // given it. TForm1::SettleDeferredPacket completes it or lets it go on.
+    // given it. SettleDeferredPacket completes it or lets it go on.
     struct Deferred {
         int32_t due = 0;
         QTime stamp;
@@ -121,4 +295,18 @@ struct TForm1::ReceiveState : public QObject {
     // Runs the left-out tick at its time: nothing else may come (the device has said all
     // it will, no batch is pending, no send follows), and the packet must not wait for it.
     QTimer leftPacketTimer;
+
+  private:
+    // A failed write of the log file, told with the system's text.
+    void ReportWriteFailure(const std::string& name);
+    ReceiveChoices Choices() const { return choices ? choices() : ReceiveChoices{}; }
+    static void Tell(const std::function<void()>& event) {
+        if (event) {
+            event();
+        }
+    }
+
+    LogStreamView* logView;
+    QTimer* rxTimer;
+    QWidget* messageParent;
 };

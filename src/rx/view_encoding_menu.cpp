@@ -21,15 +21,15 @@ constexpr EncodingChoice kEncodingChoices[] = {
 
 }  // namespace
 
-void TForm1::ReceiveState::ConnectEncodingMenu() {
+void ReceiveState::ConnectEncodingMenu(TextEncoding current) {
     auto* group = new QActionGroup(this);
     group->setExclusive(true);
     for (const EncodingChoice& choice : kEncodingChoices) {
         auto* action = new QAction(QString::fromUtf8(choice.text), group);
         action->setObjectName(QString::fromLatin1(choice.objectName));
         action->setCheckable(true);
-        action->setChecked(choice.encoding == form.state.textEncoding);
-        form.MainWindow->AddMenuAction(action);
+        action->setChecked(choice.encoding == current);
+        logView->AddMenuAction(action);
         encodingActions[static_cast<size_t>(choice.encoding)] = action;
         const TextEncoding encoding = choice.encoding;
         QObject::connect(action, &QAction::triggered, this,
@@ -38,11 +38,13 @@ void TForm1::ReceiveState::ConnectEncodingMenu() {
     // The window's other entries follow, apart from these two.
     auto* separator = new QAction(this);
     separator->setSeparator(true);
-    form.MainWindow->AddMenuAction(separator);
+    logView->AddMenuAction(separator);
 }
 
-void TForm1::ReceiveState::SetEncoding(TextEncoding encoding) {
-    form.state.textEncoding = encoding;
-    form.MainWindow->SetEncoding(encoding);
+void ReceiveState::SetEncoding(TextEncoding encoding) {
+    if (events.encodingChosen) {
+        events.encodingChosen(encoding);
+    }
+    logView->SetEncoding(encoding);
     encodingActions[static_cast<size_t>(encoding)]->setChecked(true);
 }

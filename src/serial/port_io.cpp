@@ -42,13 +42,8 @@ void TForm1::PortHungUp() {
     if (!state.PortOpen()) {
         return;
     }
-    // The device is gone, so nothing more comes for the packet being collected: it is
-    // completed now, as the inactivity time would have completed it before the probe
-    // noticed the loss. It drives no sending: the port it would go to is dead. A tick
-    // waiting in a message box keeps its packet; a log failure is reported already.
-    if (!state.rxBusy) {
-        ReadBufRxInLog(true, false);
-    }
+    // The receive side has completed the packet being collected before it told of the
+    // hang-up (ReceiveState::CompleteOnHangUp).
     // The probe would fail on a hung-up descriptor; the check's steps run now with that
     // result, instead of at its next tick.
     LinkCheckSteps(false);

@@ -61,7 +61,7 @@ TEST_P(CloseWithUnsavedMacros, WritesWhatNeedsNoAnswerBeforeThePrompt) {
     // The device's last line, read but not yet completed: no tick comes after a close.
     Send("last words\r\n");
     Tick();
-    ASSERT_EQ(form.state.rxCount, 12);
+    ASSERT_EQ(form.rx->rxCount, 12);
 
     std::optional<OnDisk> atPrompt;
     program.env.whileModal = [&] {

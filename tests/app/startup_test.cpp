@@ -12,6 +12,7 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/widget_helpers.h"
+#include "rx/receive_state.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -54,10 +55,11 @@ TEST_F(StartUp, StatisticsStartEmpty) {
     EXPECT_EQ(form.MaxTimeWait->text(), QStringLiteral("MAX_T_W: NA"));
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0, RX: 0"));
     const AppState& s = form.state;
-    EXPECT_EQ(s.minReadGap, 2147483647);
-    EXPECT_EQ(s.maxReadGap, 0);
-    EXPECT_EQ(s.sendCount + s.readCount + s.rxCount + s.rxTotalBytes + s.txTotalBytes, 0);
-    EXPECT_FALSE(s.rxBusy || s.sendBusy || s.fileMode || s.logFileOpen || s.logToFile);
+    const ReceiveState& r = *form.rx;
+    EXPECT_EQ(r.minReadGap, 2147483647);
+    EXPECT_EQ(r.maxReadGap, 0);
+    EXPECT_EQ(s.sendCount + r.readCount + r.rxCount + r.rxTotalBytes + s.txTotalBytes, 0);
+    EXPECT_FALSE(r.rxBusy || s.sendBusy || s.fileMode || r.logFileOpen || r.logToFile);
     EXPECT_EQ(form.macroPanel.currentList, 1);
     EXPECT_EQ(s.logFontSize, 8);
 }

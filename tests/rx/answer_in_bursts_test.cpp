@@ -31,7 +31,7 @@ class AnswerInBursts : public ReceiveFixture, public ::testing::WithParamInterfa
 
     // The answer is complete: nothing buffered, and the view has drawn it.
     bool AnswerShown(const DataMode mode) {
-        if (form.state.rxCount != 0 || form.rx->batchTimer.isActive()) {
+        if (form.rx->rxCount != 0 || form.rx->batchTimer.isActive()) {
             return false;
         }
         const QStringList lines = form.rx->view.Lines();
@@ -53,10 +53,10 @@ TEST_P(AnswerInBursts, SecondPacketIsShownWithoutFurtherBytes) {
         QTest::qWait(row.gapMs);
         device.Answer("\x0A\x42\x0D\x0A");
         ASSERT_TRUE(QTest::qWaitFor([&] { return AnswerShown(row.mode); }, 5000))
-            << "buffered: " << form.state.rxCount
+            << "buffered: " << form.rx->rxCount
             << ", shown: " << form.rx->view.Lines().join('|').toStdString();
     }
-    EXPECT_EQ(form.state.rxTotalBytes, 6u * kRepetitions);
+    EXPECT_EQ(form.rx->rxTotalBytes, 6u * kRepetitions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, AnswerInBursts,

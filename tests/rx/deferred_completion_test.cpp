@@ -39,10 +39,10 @@ TEST_F(DeferredCompletion, TheBatchCompletesThePacketWithTheStampOfTheLeftOutTic
     Tick();
     const std::string stamp = StampIn(1);
     EXPECT_FALSE(form.RxTimer->isActive());
-    EXPECT_EQ(form.state.rxCount, 7);  // still buffered: nothing has completed it yet
+    EXPECT_EQ(form.rx->rxCount, 7);  // still buffered: nothing has completed it yet
     program.env.Advance(40);
     EXPECT_EQ(Lines(), std::vector<std::string>{stamp + "hello"});
-    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_EQ(form.rx->rxCount, 0);
 }
 
 // A batch drawn within the millisecond before the left-out tick, its timer started by an
@@ -59,12 +59,12 @@ TEST_F(DeferredCompletion, ABatchJustBeforeTheLeftOutTickLeavesItToThatTick) {
         Send("\nB\r\n");
         Tick(40);
         const std::string stamp = StampIn(1);
-        ASSERT_EQ(form.state.rxCount, 4);
+        ASSERT_EQ(form.rx->rxCount, 4);
         form.FlushLogView();
-        ASSERT_EQ(form.state.rxCount, 4);
+        ASSERT_EQ(form.rx->rxCount, 4);
         EXPECT_FALSE(form.rx->batchTimer.isActive());
         EXPECT_FALSE(form.RxTimer->isActive());
-        ASSERT_TRUE(WaitFor([&] { return form.state.rxCount == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return form.rx->rxCount == 0; }));
         const std::string second = mode == DataMode::HEX ? "0A 42 0D 0A" : "B";
         ASSERT_EQ(Lines().size(), 2u);
         EXPECT_EQ(Lines()[1], stamp + second);
@@ -79,7 +79,7 @@ TEST_F(DeferredCompletion, BytesAfterTheLeftOutTickStartTheirOwnPacket) {
     const std::string first = StampIn(1);
     Send("two");
     Tick(5);
-    EXPECT_EQ(form.state.rxCount, 3);
+    EXPECT_EQ(form.rx->rxCount, 3);
     Tick();
     EXPECT_EQ(Lines(), (std::vector<std::string>{first + "one", StampIn(0) + "two"}));
 }
@@ -91,7 +91,7 @@ TEST_F(DeferredCompletion, BytesReadAtTheLeftOutTickJoinThePacket) {
     Tick();
     Send("CD\r\n");
     Tick();
-    EXPECT_EQ(form.state.rxCount, 6);
+    EXPECT_EQ(form.rx->rxCount, 6);
     program.env.Advance(40);
     EXPECT_EQ(Lines(), std::vector<std::string>{});
     Tick();
@@ -147,8 +147,8 @@ TEST_F(DeferredCompletion, ASendJustBeforeTheLeftOutTickLeavesItToThatTick) {
     form.MainStrCmd->setText(QStringLiteral("cmd"));
     form.ButtonSendClick();
     const std::string sent = TimeStampPrefix(LogDirection::TX, program.env.clock.time()) + "cmd";
-    ASSERT_EQ(form.state.rxCount, 6);
-    ASSERT_TRUE(WaitFor([&] { return form.state.rxCount == 0; }));
+    ASSERT_EQ(form.rx->rxCount, 6);
+    ASSERT_TRUE(WaitFor([&] { return form.rx->rxCount == 0; }));
     EXPECT_EQ(Lines(), (std::vector<std::string>{sent, received + "answer"}));
 }
 
@@ -159,7 +159,7 @@ class DeferredAtClose : public RecordedReceive {};
 TEST_F(DeferredAtClose, TheLeftPacketIsInTheLogFile) {
     Send("last words\r\n");
     Tick();
-    ASSERT_EQ(form.state.rxCount, 12);
+    ASSERT_EQ(form.rx->rxCount, 12);
     ASSERT_TRUE(form.close());
     EXPECT_EQ(ReadFileBytes(program.folder.File(kLogFileName)), "last words\r\0\r\n"s);
 }

@@ -69,8 +69,8 @@ TEST_F(LogRecording, StartPauseGoUseOneFile) {
     QTest::mouseClick(form.StartLog, Qt::LeftButton);
     EXPECT_EQ(Button(), (QStringList{"Pause Log", QStringLiteral("Лог записывается в файл ") +
                                                       QString::fromStdString(kFileName)}));
-    EXPECT_TRUE(form.state.logToFile);
-    EXPECT_TRUE(form.state.logFileOpen);
+    EXPECT_TRUE(form.rx->logToFile);
+    EXPECT_TRUE(form.rx->logFileOpen);
     Add("one");
     EXPECT_EQ(ReadFileBytes(FilePath()), "one\r\n");  // on file as soon as it is logged
     program.env.Advance(5000);
@@ -138,8 +138,8 @@ TEST_F(LogRecording, FileThatCannotBeCreatedReportsAndReturnsToIdle) {
     form.StartLogClick();
     EXPECT_EQ(Reported(), QStringList{"Is a directory"});
     EXPECT_EQ(Button(), (QStringList{"Start Log", kIdleText}));
-    EXPECT_FALSE(form.state.logToFile);
-    EXPECT_FALSE(form.state.logFileOpen);
+    EXPECT_FALSE(form.rx->logToFile);
+    EXPECT_FALSE(form.rx->logFileOpen);
     Add("not recorded");  // no message: recording is off
     EXPECT_EQ(program.env.messages.size(), 1);
 
@@ -155,10 +155,10 @@ TEST_F(LogRecording, FileThatCannotBeCreatedReportsAndReturnsToIdle) {
 TEST_F(LogRecording, FailingWriteReportsOnceAndPausesRecording) {
     ASSERT_EQ(symlink("/dev/full", FilePath().c_str()), 0);
     form.StartLogClick();
-    ASSERT_TRUE(form.state.logFileOpen);
+    ASSERT_TRUE(form.rx->logFileOpen);
     EXPECT_FALSE(form.AddLogLine("lost to a full disk"));  // reported at once
     EXPECT_EQ(Reported(), QStringList{"No space left on device"});
-    EXPECT_FALSE(form.state.logToFile);
+    EXPECT_FALSE(form.rx->logToFile);
     EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
     for (int i = 0; i < 100; ++i) {
         EXPECT_TRUE(form.AddLogLine(std::string(2000, 'z')));
@@ -175,14 +175,14 @@ TEST_F(LogRecording, WriteFailureInsideAnEntryEndsTheTickWithTheFlagSet) {
     form.RBHEX->setChecked(true);
     Send("q");
     Tick();
-    ASSERT_EQ(form.state.rxCount, 1);
+    ASSERT_EQ(form.rx->rxCount, 1);
     Tick();  // completes the packet, whose entry cannot be written
     ASSERT_EQ(Reported(), QStringList{"No space left on device"});
-    EXPECT_EQ(form.state.rxCount, 0);  // consumed and shown all the same
+    EXPECT_EQ(form.rx->rxCount, 0);  // consumed and shown all the same
     EXPECT_EQ(Shown().size(), 1);
-    EXPECT_TRUE(form.state.rxBusy);
+    EXPECT_TRUE(form.rx->rxBusy);
     Tick();
-    EXPECT_FALSE(form.state.rxBusy);
+    EXPECT_FALSE(form.rx->rxBusy);
 }
 
 // What happens between a failed write to a full disk (reported at once) and closing the
@@ -199,11 +199,11 @@ class LogClosing : public LogRecording, public ::testing::WithParamInterface<Bef
 TEST_P(LogClosing, ReportsOnlyAFailureTheUserHasNotBeenToldOf) {
     ASSERT_EQ(symlink("/dev/full", FilePath().c_str()), 0);
     form.StartLogClick();
-    ASSERT_TRUE(form.state.logFileOpen);
+    ASSERT_TRUE(form.rx->logFileOpen);
     Add("lost to a full disk");
     GetParam().steps(form);
     form.close();
-    EXPECT_FALSE(form.state.logFileOpen);
+    EXPECT_FALSE(form.rx->logFileOpen);
     EXPECT_EQ(Reported(),
               QStringList(GetParam().messages, QStringLiteral("No space left on device")));
 }
@@ -236,7 +236,7 @@ TEST_F(LogRecording, ClosingWritesWhatAFailedWriteKept) {
     EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
     Add("not recorded");
     form.close();  // the file has room again
-    EXPECT_FALSE(form.state.logFileOpen);
+    EXPECT_FALSE(form.rx->logFileOpen);
     EXPECT_EQ(program.env.messages.size(), 1);
     EXPECT_EQ(ReadFileBytes(FilePath()), "written\r\nkept after the failure\r\n");
 }
@@ -250,7 +250,7 @@ TEST_F(LogRecording, ClosingTheWindowWritesEverythingAlsoWhilePaused) {
     Add("really last");
     form.StartLogClick();
     form.close();
-    EXPECT_FALSE(form.state.logFileOpen);
+    EXPECT_FALSE(form.rx->logFileOpen);
     EXPECT_EQ(ReadFileBytes(FilePath()), "last words\r\nreally last\r\n");
 }
 

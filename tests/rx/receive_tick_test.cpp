@@ -41,11 +41,11 @@ TEST_F(ReceiveTick, TimeoutZeroJoinsConsecutiveTicksUntilOneFindsNothing) {
     Send("CD\r");
     Tick();
     EXPECT_EQ(Shown(), QStringList());
-    EXPECT_EQ(form.state.rxCount, 5);
+    EXPECT_EQ(form.rx->rxCount, 5);
     Tick();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("ABCD")});
-    EXPECT_EQ(form.state.rxCount, 0);
-    EXPECT_EQ(form.state.readCount, 2);
+    EXPECT_EQ(form.rx->rxCount, 0);
+    EXPECT_EQ(form.rx->readCount, 2);
     EXPECT_EQ(form.LRead->text(), QStringLiteral("Read: 2"));
 }
 
@@ -73,7 +73,7 @@ TEST_F(ReceiveTick, StreamThatNeverPausesGivesPacketsOf1501To2048Bytes) {
         Send(stream.substr(at, 700));
         Tick();
     }
-    while (form.state.rxCount > 0 || (form.PortQueuedInput(), form.state.comStat.cbInQue > 0)) {
+    while (form.rx->rxCount > 0 || (form.PortQueuedInput(), form.state.comStat.cbInQue > 0)) {
         Tick();
     }
     const std::vector<std::string> packets = HexPackets(Shown());
@@ -87,7 +87,7 @@ TEST_F(ReceiveTick, StreamThatNeverPausesGivesPacketsOf1501To2048Bytes) {
         joined += packets[i];
     }
     EXPECT_EQ(joined, stream);
-    EXPECT_EQ(static_cast<size_t>(form.state.rxTotalBytes), stream.size());
+    EXPECT_EQ(static_cast<size_t>(form.rx->rxTotalBytes), stream.size());
 }
 
 TEST_F(ReceiveTick, ThreeThousandBytesWaitingGive2048Then952) {
@@ -95,10 +95,10 @@ TEST_F(ReceiveTick, ThreeThousandBytesWaitingGive2048Then952) {
     const std::string bytes = Pattern(3000);
     Send(bytes);
     Tick();
-    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_EQ(form.rx->rxCount, 0);
     ASSERT_EQ(HexPackets(Shown()).size(), 1u);
     Tick();
-    EXPECT_EQ(form.state.rxCount, 952);
+    EXPECT_EQ(form.rx->rxCount, 952);
     Tick();
     const std::vector<std::string> packets = HexPackets(Shown());
     ASSERT_EQ(packets.size(), 2u);
@@ -114,13 +114,13 @@ TEST_F(ReceiveTick, ALateTickMakesTheReadsOfTheTicksItMissed) {
     Send("x");
     Tick();
     Tick();  // completes "x"
-    ASSERT_EQ(form.state.readCount, 1);
-    ASSERT_EQ(form.state.rxCount, 0);
+    ASSERT_EQ(form.rx->readCount, 1);
+    ASSERT_EQ(form.rx->rxCount, 0);
     const std::string bytes = Pattern(3000);
     Send(bytes);
     Tick(5);
-    EXPECT_EQ(form.state.readCount, 3);
-    EXPECT_EQ(form.state.rxCount, 952);  // the second read: short of the threshold
+    EXPECT_EQ(form.rx->readCount, 3);
+    EXPECT_EQ(form.rx->rxCount, 952);  // the second read: short of the threshold
     Tick();
     const std::vector<std::string> packets = HexPackets(Shown());
     ASSERT_EQ(packets.size(), 3u);
@@ -132,14 +132,14 @@ TEST_F(ReceiveTick, LineFeedsOnlyLeaveNoLineInAsciiAndALineInHex) {
     Send("\n\n");
     Tick();
     Tick();
-    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_EQ(form.rx->rxCount, 0);
     EXPECT_EQ(Shown(), QStringList());
     form.RBHEX->setChecked(true);
     Send("\n\n");
     Tick();
     Tick();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("0A 0A")});
-    EXPECT_EQ(form.state.readCount, 2);
+    EXPECT_EQ(form.rx->readCount, 2);
 }
 
 TEST_F(ReceiveTick, FilterSeesTheWholeEntryUpToItsEnd) {
@@ -155,13 +155,13 @@ TEST_F(ReceiveTick, FilterSeesTheWholeEntryUpToItsEnd) {
 
 TEST_F(ReceiveTick, BusyFlagMakesTheTickOnlyClearIt) {
     Send("xyz\r");
-    form.state.rxBusy = true;
+    form.rx->rxBusy = true;
     Tick();
-    EXPECT_FALSE(form.state.rxBusy);
-    EXPECT_EQ(form.state.readCount, 0);
-    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_FALSE(form.rx->rxBusy);
+    EXPECT_EQ(form.rx->readCount, 0);
+    EXPECT_EQ(form.rx->rxCount, 0);
     Tick();
-    EXPECT_EQ(form.state.readCount, 1);
+    EXPECT_EQ(form.rx->readCount, 1);
 }
 
 TEST_F(ReceiveTick, BytesCollectedBeforeAClosePacketAfterTheReopen) {
@@ -171,7 +171,7 @@ TEST_F(ReceiveTick, BytesCollectedBeforeAClosePacketAfterTheReopen) {
     form.BTConnectClick();  // disconnect
     ASSERT_FALSE(form.state.PortOpen());
     Tick(5000);
-    EXPECT_EQ(form.state.rxCount, 4);
+    EXPECT_EQ(form.rx->rxCount, 4);
     Connect();
     Tick();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("kept")});

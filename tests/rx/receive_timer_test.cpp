@@ -23,7 +23,7 @@ TEST_F(ReceiveTimer, RestsWhileIdleAndWakesForTheNextBytes) {
     ASSERT_TRUE(Rests());
     device.Answer("hello\r");
     ASSERT_TRUE(WaitFor([&] { return Shown() == QStringList{"hello"}; }));
-    EXPECT_EQ(form.state.readCount, 1);
+    EXPECT_EQ(form.rx->readCount, 1);
     EXPECT_TRUE(Rests());
 }
 
@@ -56,10 +56,9 @@ TEST_F(ReceiveTimer, CollectedBytesKeepItTickingUntilTheInactivityTimeRunsOut) {
         bool restedEarly = false;
         bool restedWithBytes = false;
         ASSERT_TRUE(WaitFor([&] {
-            if (form.state.rxCount > 0 && !form.RxTimer->isActive()) {
+            if (form.rx->rxCount > 0 && !form.RxTimer->isActive()) {
                 restedWithBytes = true;
-                const int32_t quiet =
-                    WeekMilliseconds(program.env.clock) - form.state.lastRxActivity;
+                const int32_t quiet = WeekMilliseconds(program.env.clock) - form.rx->lastRxActivity;
                 restedEarly = restedEarly || quiet < form.state.rxTimeoutMs;
             }
             return !Shown().isEmpty();

@@ -35,7 +35,7 @@ TEST_P(ReceivedEntries, ReachTheViewTheFilterAndTheFileWhole) {
     Receive(c.bytes);
     EXPECT_EQ(Lines(), c.shown);
     EXPECT_EQ(FileBytes(), c.entry.empty() ? "" : c.entry + "\r\n");
-    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_EQ(form.rx->rxCount, 0);
 }
 
 constexpr DataMode A = DataMode::ASCII;

@@ -16,6 +16,7 @@
 #include "platform/edit_field.h"
 #include "platform/widget_helpers.h"
 #include "rx/log_stream_view.h"
+#include "rx/receive_state.h"
 #include "serial/hang_up_watch.h"
 #include "support/device_fixture.h"
 #include "support/pseudo_terminal.h"
@@ -153,10 +154,10 @@ TEST_F(HangUp, ThePacketBeingCollectedIsLoggedAndDrivesNoSend) {
     form.RBAfterAns->setChecked(true);
     form.MainStrCmd->setText(QStringLiteral("AT"));
     device.Answer("last words");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.rxCount == 10; }, kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.rx->rxCount == 10; }, kDeadlineMs));
     device.Unplug();
     ASSERT_TRUE(WaitForClose());
-    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_EQ(form.rx->rxCount, 0);
     EXPECT_EQ(LogText(), QStringLiteral("last words"));
     EXPECT_EQ(form.state.sendCount, 0);
 }

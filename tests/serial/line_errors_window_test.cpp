@@ -37,10 +37,10 @@ class LineErrorsWindow : public ReceiveFixture {
     QString ToolTip() const { return form.PStats->toolTip(); }
     // Bytes arrive and the receive tick reads them.
     void BytesFlow() {
-        const uint32_t before = form.state.rxTotalBytes;
+        const uint32_t before = form.rx->rxTotalBytes;
         Send("data\r\n");
         Tick();
-        ASSERT_EQ(form.state.rxTotalBytes, before + 6);
+        ASSERT_EQ(form.rx->rxTotalBytes, before + 6);
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(LineErrorsWindow, APseudoTerminalShowsNothingAndIsAskedOnlyAtTheOpen) {
     EXPECT_EQ(ToolTip(), before);
     for (int i = 0; i < 3; ++i) {
         BytesFlow();
-        EXPECT_FALSE(form.LineErrorsRose());
+        EXPECT_FALSE(form.rx->LineErrorsRose());
     }
     Tick(10);
     EXPECT_TRUE(Shown().last().endsWith(QStringLiteral("data")));
@@ -97,9 +97,9 @@ TEST_F(LineErrorsWindow, RisingCountsChangeTheTooltipAndMarkTheirEntryOnce) {
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
 
     driver.bufferOverrun += 4;
-    EXPECT_TRUE(form.LineErrorsRose());
+    EXPECT_TRUE(form.rx->LineErrorsRose());
     EXPECT_EQ(ToolTip(), ToolTipFor({0, 2, 0, 4, 1}));
-    EXPECT_FALSE(form.LineErrorsRose());
+    EXPECT_FALSE(form.rx->LineErrorsRose());
 }
 
 TEST_F(LineErrorsWindow, ASecondConnectionStartsFromZeroAgain) {
@@ -107,7 +107,7 @@ TEST_F(LineErrorsWindow, ASecondConnectionStartsFromZeroAgain) {
     const QString withoutCounters = ToolTip();
     Connect();
     driver.framing += 3;
-    ASSERT_TRUE(form.LineErrorsRose());
+    ASSERT_TRUE(form.rx->LineErrorsRose());
     ASSERT_EQ(ToolTip(), ToolTipFor({3, 0, 0, 0, 0}));
 
     form.BTConnectClick();  // disconnect: the counts are forgotten
@@ -115,14 +115,14 @@ TEST_F(LineErrorsWindow, ASecondConnectionStartsFromZeroAgain) {
     EXPECT_EQ(ToolTip(), withoutCounters);
     driver.framing += 10;
     const int askedWhileOpen = asked;
-    EXPECT_FALSE(form.LineErrorsRose());
+    EXPECT_FALSE(form.rx->LineErrorsRose());
     EXPECT_EQ(asked, askedWhileOpen);
 
     Connect();
     EXPECT_EQ(ToolTip(), ToolTipFor({}));
-    EXPECT_FALSE(form.LineErrorsRose());
+    EXPECT_FALSE(form.rx->LineErrorsRose());
     driver.overrun += 1;
-    EXPECT_TRUE(form.LineErrorsRose());
+    EXPECT_TRUE(form.rx->LineErrorsRose());
     EXPECT_EQ(ToolTip(), ToolTipFor({0, 0, 1, 0, 0}));
 }
 
@@ -139,21 +139,21 @@ TEST_F(LineErrorsWindow, AFailedQueryEndsTheWatchUntilTheNextOpen) {
         EXPECT_EQ(ToolTip(), withoutCounters);
         const int askedAtOpen = asked;
         driver.parity += 1;
-        EXPECT_FALSE(form.LineErrorsRose());
+        EXPECT_FALSE(form.rx->LineErrorsRose());
         EXPECT_EQ(asked, askedAtOpen);
         form.BTConnectClick();
 
         answer = PortResult::Ok;
         Connect();
         driver.parity += 1;
-        ASSERT_TRUE(form.LineErrorsRose());
+        ASSERT_TRUE(form.rx->LineErrorsRose());
         ASSERT_EQ(ToolTip(), ToolTipFor({0, 1, 0, 0, 0}));
         answer = failure;
         driver.parity += 1;
-        EXPECT_FALSE(form.LineErrorsRose());
+        EXPECT_FALSE(form.rx->LineErrorsRose());
         EXPECT_EQ(ToolTip(), withoutCounters);
         const int askedAtFailure = asked;
-        EXPECT_FALSE(form.LineErrorsRose());
+        EXPECT_FALSE(form.rx->LineErrorsRose());
         EXPECT_EQ(asked, askedAtFailure);
         form.BTConnectClick();
     }
@@ -163,7 +163,7 @@ TEST_F(LineErrorsWindow, TheTooltipShowsBetweenTheLabelsAndLeavesTheHelpPanelAlo
     UseDriverCounts();
     Connect();
     driver.framing += 1;
-    ASSERT_TRUE(form.LineErrorsRose());
+    ASSERT_TRUE(form.rx->LineErrorsRose());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // A point of the panel itself, not of one of its labels.

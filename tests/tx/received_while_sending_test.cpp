@@ -88,8 +88,7 @@ class ReceivedWhileSending : public ReceiveFixture {
 
     // Everything the device sent has been received and completed.
     bool AllReceived() {
-        return WaitFor(
-            [&] { return form.state.rxTotalBytes == streamed && form.state.rxCount == 0; });
+        return WaitFor([&] { return form.rx->rxTotalBytes == streamed && form.rx->rxCount == 0; });
     }
     std::string LogFile() { return ReadFileBytes(program.folder.File(form.rx->logFileName)); }
 
@@ -118,7 +117,7 @@ TEST_F(ReceivedWhileSending, BytesThatComeAfterTheTakeInOutliveThePurge) {
     SendCommand();
     program.env.onNow = nullptr;
     ASSERT_TRUE(device.WaitForWritten(1));
-    ASSERT_TRUE(AllReceived()) << form.state.rxTotalBytes << " of " << streamed;
+    ASSERT_TRUE(AllReceived()) << form.rx->rxTotalBytes << " of " << streamed;
     EXPECT_EQ(ReceivedInHexLog(LogFile()), Stream(0, streamed));
 }
 
@@ -150,7 +149,7 @@ TEST_F(ReceivedWhileSending, StreamArrivesWholeWhileSendsRun) {
     streamer.join();
     ASSERT_FALSE(failed) << "the program stopped taking the stream";
     streamed = kWrite * kWrites;
-    ASSERT_TRUE(AllReceived()) << form.state.rxTotalBytes << " of " << streamed;
+    ASSERT_TRUE(AllReceived()) << form.rx->rxTotalBytes << " of " << streamed;
     EXPECT_EQ(ReceivedInHexLog(LogFile()), Stream(0, streamed));
     EXPECT_GT(sends, 100);
     EXPECT_TRUE(program.env.messages.isEmpty());

@@ -17,6 +17,7 @@
 #include "platform/static_text.h"
 #include "rx/log_file.h"
 #include "rx/log_line.h"
+#include "rx/receive_state.h"
 #include "rx/rx_render.h"
 #include "support/device_fixture.h"
 #include "tx/send_state.h"
@@ -167,9 +168,9 @@ TEST_P(TakeIn, WaitingBytesBecomeReceivedEntriesAheadOfTheSentOne) {
     }
     expected << ViewText(row.hex ? "4D" : "M\r");
     EXPECT_EQ(LogLines(), expected);
-    EXPECT_EQ(form.state.rxTotalBytes, row.waiting.size());
-    EXPECT_EQ(form.state.readCount, static_cast<int>(row.entries.size()));
-    EXPECT_EQ(form.state.rxCount, 0);
+    EXPECT_EQ(form.rx->rxTotalBytes, row.waiting.size());
+    EXPECT_EQ(form.rx->readCount, static_cast<int>(row.entries.size()));
+    EXPECT_EQ(form.rx->rxCount, 0);
     EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
     ASSERT_TRUE(device.WaitForWritten(row.hex ? 1 : 2));
 }
@@ -198,9 +199,9 @@ TEST_F(SendPath, SendLeavesACollectedPacketGoingWhenNothingWaits) {
     device.Answer("OK");
     ASSERT_TRUE(WaitQueued(2));
     form.RxTimerTimer();
-    ASSERT_EQ(form.state.rxCount, 2);
+    ASSERT_EQ(form.rx->rxCount, 2);
     EXPECT_EQ(SendAndReceive(QStringLiteral("AT"), 3), "AT\r");
-    EXPECT_EQ(form.state.rxCount, 2);
+    EXPECT_EQ(form.rx->rxCount, 2);
     device.Answer("\r\n");
     ASSERT_TRUE(WaitQueued(2));
     ReceiveTicks();
@@ -215,14 +216,14 @@ TEST_F(SendPath, CollectedBytesAndWaitingOnesMakeOneEntry) {
     ASSERT_TRUE(WaitQueued(2));
     form.state.rxTimeoutMs = 1000;  // the tick collects and does not complete
     form.RxTimerTimer();
-    ASSERT_EQ(form.state.rxCount, 2);
+    ASSERT_EQ(form.rx->rxCount, 2);
     device.Answer("!!");
     ASSERT_TRUE(WaitQueued(2));
     EXPECT_EQ(SendAndReceive(QStringLiteral("4D"), 1), "M");
     ASSERT_EQ(LogLines().size(), 2);
     EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("4F 4B 21")));
     EXPECT_EQ(LogLines()[1], QStringLiteral("4D"));
-    EXPECT_EQ(form.state.rxTotalBytes, 4u);
+    EXPECT_EQ(form.rx->rxTotalBytes, 4u);
 }
 
 TEST_F(SendPath, PortClosedShowsTheOpenThePortWindowAndSendsNothing) {

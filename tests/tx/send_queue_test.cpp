@@ -57,7 +57,7 @@ TEST_F(SendQueue, WindowAnswersAndReceivesWhileTheLineTakesNothing) {
     ASSERT_TRUE(WaitFor([&] { return Shown().size() == 3; }));
     EXPECT_TRUE(Shown()[1].startsWith(QStringLiteral("on")));
     EXPECT_TRUE(Shown()[2].startsWith(QStringLiteral("tw")));
-    EXPECT_EQ(form.state.rxTotalBytes, 6u);
+    EXPECT_EQ(form.rx->rxTotalBytes, 6u);
     EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
     EXPECT_TRUE(GoingOut());
     EXPECT_EQ(device.Written(), "");

@@ -1,0 +1,276 @@
+// The main window's receive side: the handlers of the log view, the log file and the
+// statistics panel, and the captions they show. The state and the decisions are the
+// receive object's (rx/receive_state.h); these only hand it the window's choices and
+// draw what it holds.
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <functional>
+
+#include "app/accessible_names.h"
+#include "app/main_window.h"
+#include "platform/colours.h"
+#include "platform/edit_field.h"
+#include "platform/static_text.h"
+#include "platform/text_codec.h"
+#include "platform/up_down.h"
+#include "platform/widget_helpers.h"
+#include "rx/receive_rules.h"
+#include "rx/receive_state.h"
+#include "rx/statistics_tooltip.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+const QString kStopLine = QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
+
+// Reports a left click on the watched widget (an edit field has no click event of its own).
+class ClickWatcher : public QObject {
+  public:
+    ClickWatcher(QWidget* watched, std::function<void()> onClick)
+        : QObject(watched), onClick(std::move(onClick)) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (mouse->button() == Qt::LeftButton &&
+                widget->rect().contains(mouse->position().toPoint())) {
+                onClick();
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> onClick;
+};
+
+QString RecordingText(const std::string& name) {
+    return QStringLiteral("Лог записывается в файл ") + FromCp1251(name);
+}
+
+QString PausedText(const std::string& name) {
+    return QStringLiteral("Запись в файл лога приостановлена (") + FromCp1251(name) +
+           QStringLiteral(")");
+}
+
+}  // namespace
+
+void TForm1::ConnectReceiveHandlers() {
+    rx = new ReceiveState(this, MainWindow, RxTimer, this);
+    rx->port.descriptor = [this] { return state.PortOpen() ? state.portHandle.Descriptor() : -1; };
+    rx->port.read = [this](char* buffer, int n) { return PortRead(buffer, n); };
+    rx->port.queuedInput = [this] {
+        PortQueuedInput();
+        return state.comStat.cbInQue;
+    };
+    rx->port.errorCounts = [this](LineErrorCounts& counts) {
+        return PortErrorCounts(counts) == PortResult::Ok;
+    };
+    rx->choices = [this] {
+        return ReceiveChoices{state.rxTimeoutMs,    DataModeNow(),    RBAfterAns->isChecked(),
+                              VisTime->isChecked(), FiltrLog->text(), state.textEncoding};
+    };
+    rx->events.packet = [this](std::string_view packet, DataMode mode) { FeedPlot(packet, mode); };
+    rx->events.answerComplete = [this] { AfterAnswerStep(); };
+    rx->events.batchDrawn = [this] { ShowPendingStatistics(); };
+    rx->events.logOverLimit = [this] { WakeHousekeeping(); };
+    rx->events.lineErrorsChanged = [this] { ShowStatisticsToolTip(); };
+    rx->events.recordingPaused = [this] {
+        StartLog->setText(QStringLiteral("Go Log"));
+        STLog->SetCaption(PausedText(rx->logFileName));
+    };
+    rx->events.hungUp = [this] { PortHungUp(); };
+    rx->events.encodingChosen = [this](TextEncoding encoding) { state.textEncoding = encoding; };
+    rx->ConnectEncodingMenu(state.textEncoding);
+    connect(RxTimer, &QTimer::timeout, this, &TForm1::RxTimerTimer);
+    connect(TimeOutRx, &UpDown::Clicked, this, [this](UpDownDirection direction) {
+        TimeOutRxClick(direction == UpDownDirection::Up);
+    });
+    connect(BTClrStat, &QPushButton::clicked, this, &TForm1::BTClrStatClick);
+    connect(BTLog, &QPushButton::clicked, this, &TForm1::BTLogClick);
+    connect(StartStop, &QPushButton::clicked, this, &TForm1::StartStopClick);
+    connect(StartLog, &QPushButton::clicked, this, &TForm1::StartLogClick);
+    connect(FiltrLog, &EditField::FocusLeft, this, &TForm1::FiltrLogExit);
+    new ClickWatcher(FiltrLog, [this] { FiltrLogClick(); });
+}
+
+// ----- The receive tick and the port
+
+void TForm1::RxTimerTimer() {
+    rx->Tick();
+}
+
+bool TForm1::CompleteLeftPacket() {
+    return rx->CompleteLeftPacket();
+}
+
+bool TForm1::TakeInBeforePurge() {
+    return rx->TakeIn();
+}
+
+void TForm1::RxPortChanged() {
+    rx->PortChanged();
+}
+
+void TForm1::WatchLineErrors() {
+    rx->WatchLineErrors();
+}
+
+// ----- The log view
+
+std::string TForm1::MakeLogLine(LogDirection direction, const std::string& body) {
+    return rx->MakeLogLine(direction, body);
+}
+
+bool TForm1::AddLogLine(const std::string& line, bool marked, std::optional<LogEntryRef>* shownAs) {
+    return rx->AddLogLine(line, marked, shownAs);
+}
+
+void TForm1::MarkLogEntry(LogEntryRef entry) {
+    rx->view.Mark(entry);
+}
+
+void TForm1::FlushLogView() {
+    rx->FlushLogView();
+}
+
+void TForm1::TrimLog() {
+    rx->TrimLog();
+}
+
+void TForm1::BTLogClick() {
+    rx->view.Clear();
+}
+
+void TForm1::StartStopClick() {
+    SecondWindow->clear();
+    QScrollBar* bar = MainWindow->verticalScrollBar();
+    if (!rx->logPaused) {
+        rx->logPaused = true;
+        // A view that followed new entries follows them again when it comes back.
+        rx->followOnResume = bar->value() == bar->maximum();
+        StartStop->setText(QStringLiteral(">"));
+        ShowLogPauseState(StartStop, true);
+        MainWindow->hide();
+        SecondWindow->show();
+        // The frozen copy: what the view shows, an empty line and the stop line. It is
+        // copied directly, so whatever the user has on the clipboard stays there.
+        QStringList lines = rx->view.Lines();
+        lines << QString() << kStopLine;
+        SecondWindow->setPlainText(lines.join(QLatin1Char('\n')));
+    } else {
+        rx->logPaused = false;
+        StartStop->setText(QStringLiteral("||"));
+        ShowLogPauseState(StartStop, false);
+        SecondWindow->hide();
+        MainWindow->show();
+        if (rx->followOnResume) {
+            rx->view.Flush();
+            bar->setValue(bar->maximum());
+        }
+    }
+}
+
+void TForm1::FiltrLogClick() {
+    SetBackground(FiltrLog, WindowColour());
+}
+
+void TForm1::FiltrLogExit() {
+    SetBackground(FiltrLog, FiltrLog->text().isEmpty() ? Background(this) : WindowColour());
+}
+
+// ----- Recording into the log file
+
+void TForm1::StartLogClick() {
+    rx->StartOrPauseRecording();
+    if (rx->logToFile) {
+        StartLog->setText(QStringLiteral("Pause Log"));
+        STLog->SetCaption(RecordingText(rx->logFileName));
+    } else if (rx->logFileOpen) {
+        StartLog->setText(QStringLiteral("Go Log"));
+        STLog->SetCaption(PausedText(rx->logFileName));
+    } else {
+        StartLog->setText(QStringLiteral("Start Log"));  // the file could not be opened
+    }
+}
+
+void TForm1::CloseLogFile() {
+    rx->CloseLogFile();
+}
+
+// ----- The statistics panel and the inactivity time
+
+void TForm1::TimeOutRxClick(bool up) {
+    state.rxTimeoutMs = StepRxTimeout(state.rxTimeoutMs, up);
+    ShowRxTimeout();
+    SetBackground(TimeOutAns, state.rxTimeoutMs != 0 ? NoticeColour() : Background(this));
+}
+
+void TForm1::ShowRxTimeout() {
+    TimeOutAns->SetCaption(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
+}
+
+void TForm1::BTClrStatClick() {
+    rx->ClearReadStatistics();
+    state.sendCount = 0;
+    state.givenUpPackets = 0;
+    ShowReadGaps();
+    ShowReadCount();
+    ShowSendCount();
+    ShowStatisticsToolTip();
+}
+
+void TForm1::ShowStatisticsToolTip() {
+    const std::string errors =
+        rx->lineErrors ? LineErrorsToolTip(rx->lineErrors->SinceConnection()) : std::string();
+    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, state.givenUpPackets)));
+}
+
+void TForm1::ShowPendingStatistics() {
+    const ReceiveState::PendingCaptions pending = rx->pendingCaptions;
+    if (pending.readCount) {
+        ShowReadCount();
+    }
+    if (pending.readGaps) {
+        ShowReadGaps();
+    }
+    if (pending.byteTotals) {
+        ShowByteTotals();
+    }
+}
+
+void TForm1::ShowSendCount() {
+    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(state.sendCount));
+}
+
+void TForm1::ShowReadCount() {
+    rx->pendingCaptions.readCount = false;
+    LRead->SetCaption(QStringLiteral("Read: ") + QString::number(rx->readCount));
+}
+
+void TForm1::ShowReadGaps() {
+    // No gap measured since the statistics were cleared: "NA".
+    rx->pendingCaptions.readGaps = false;
+    const bool none = rx->minReadGap == kNoReadGap;
+    MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  ") +
+                            (none ? QStringLiteral("NA") : QString::number(rx->minReadGap)));
+    MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: ") +
+                            (none ? QStringLiteral("NA") : QString::number(rx->maxReadGap)));
+}
+
+void TForm1::ShowByteTotals() {
+    rx->pendingCaptions.byteTotals = false;
+    StaticText3->SetCaption(
+        QStringLiteral("TX: %1 RX: %2").arg(state.txTotalBytes).arg(rx->rxTotalBytes));
+}
