@@ -11,11 +11,12 @@
 // quiet, and the tooltip then tells no line errors (ShowStatisticsToolTip).
 #include "app/main_window.h"
 #include "serial/line_errors.h"
+#include "serial/port_result.h"
 
 void TForm1::WatchLineErrors() {
     lineErrors.reset();
     LineErrorCounts atOpen;
-    if (state.PortOpen() && PortErrorCounts(atOpen) == PortResult::Ok) {
+    if (PortOpen() && PortErrorCounts(atOpen) == PortResult::Ok) {
         lineErrors.emplace(atOpen);
     }
     ShowStatisticsToolTip();

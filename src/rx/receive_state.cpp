@@ -8,14 +8,13 @@
 #include "platform/edit_field.h"
 #include "platform/environment.h"
 #include "platform/text_codec.h"
-#include "serial/hang_up_watch.h"
+#include "serial/serial_link.h"
 
 TForm1::ReceiveState::ReceiveState(TForm1& form)
     : QObject(&form), form(form), view(form.MainWindow) {
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(kBatchMs);
     QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { this->form.FlushLogView(); });
-    hangUpWatch = new HangUpWatch(this, [this] { this->form.PortHungUp(); });
     leftPacketTimer.setSingleShot(true);
     leftPacketTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&leftPacketTimer, &QTimer::timeout, this, [this] {
@@ -47,7 +46,7 @@ const std::string& TForm1::ReceiveState::FilterBytes() {
 
 void TForm1::ReceiveState::AfterTick(int32_t now) {
     const AppState& state = form.state;
-    bool idle = !state.PortOpen() || (inputDrained && state.rxCount == 0);
+    bool idle = !form.PortOpen() || (inputDrained && state.rxCount == 0);
     if (!idle && inputDrained &&
         CompletionCanWait(now - state.lastRxActivity, state.rxTimeoutMs,
                           form.RBAfterAns->isChecked(),
@@ -66,8 +65,8 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
     if (++idleTicks < kIdleTicksBeforeRest) {
         return;
     }
-    if (state.PortOpen()) {
-        if (portWatch == nullptr || portWatch->socket() != state.portHandle.Descriptor()) {
+    if (form.PortOpen()) {
+        if (portWatch == nullptr || portWatch->socket() != form.link->Port().Descriptor()) {
             WatchPort();
         }
         if (portWatch == nullptr) {
@@ -82,8 +81,7 @@ void TForm1::ReceiveState::AfterTick(int32_t now) {
 void TForm1::ReceiveState::WatchPort() {
     delete portWatch;
     portWatch = nullptr;
-    const int fd = form.state.PortOpen() ? form.state.portHandle.Descriptor() : -1;
-    hangUpWatch->Watch(fd);
+    const int fd = form.PortOpen() ? form.link->Port().Descriptor() : -1;
     if (fd < 0) {
         return;
     }

@@ -1,8 +1,7 @@
 #pragma once
 // What the receive and log side of the main window keeps for itself: the log view and
 // its batches, the log file, the read times of the gap statistics, the pause, and the
-// port watches: one lets the receive timer rest while nothing arrives, the other
-// notices at once when the device hangs up.
+// port watch that lets the receive timer rest while nothing arrives.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -17,7 +16,6 @@
 #include "rx/log_view.h"
 #include "rx/receive_rules.h"
 
-class HangUpWatch;
 class QAction;
 class QSocketNotifier;
 
@@ -63,7 +61,7 @@ struct TForm1::ReceiveState : public QObject {
     // leftPacketTimer runs that tick when its time comes, unless bytes, a batch or a
     // send complete the packet before.
     void AfterTick(int32_t now);
-    // Watches the port's current descriptor, if it is open, for bytes and for a hang-up.
+    // Watches the port's current descriptor, if it is open, for bytes.
     void WatchPort();
     // Ticks every millisecond again.
     void Wake();
@@ -104,7 +102,6 @@ struct TForm1::ReceiveState : public QObject {
     std::array<QAction*, 2> encodingActions{};
 
     QSocketNotifier* portWatch = nullptr;
-    HangUpWatch* hangUpWatch = nullptr;
     int idleTicks = 0;
     // The last read of the port took less than it had room for: nothing waited after it.
     bool inputDrained = false;

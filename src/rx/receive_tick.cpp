@@ -23,7 +23,7 @@ void TForm1::RxTimerTimer() {
         return;
     }
     state.rxBusy = true;
-    if (state.PortOpen()) {
+    if (PortOpen()) {
         const int32_t now = WeekMilliseconds(Env().Now());
         if (!SettleDeferredPacket(now)) {
             return;  // rxBusy stays set: the next tick only clears it
@@ -113,7 +113,7 @@ bool TForm1::TakeInBeforePurge() {
     // bytes; the bound only keeps a port flooded by another program from holding the
     // window.
     constexpr int kMaxRounds = 32;
-    if (!state.PortOpen()) {
+    if (!PortOpen()) {
         return true;
     }
     const int32_t now = WeekMilliseconds(Env().Now());

@@ -20,6 +20,7 @@
 #include "rx/rx_render.h"
 #include "support/device_fixture.h"
 #include "tx/send_state.h"
+#include "serial/serial_link.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class SendPath : public ProgramWithDevice {
     bool WaitQueued(int count) {
         QElapsedTimer clock;
         clock.start();
-        while (form.state.portHandle.QueuedInput() < count) {
+        while (form.link->Port().QueuedInput() < count) {
             if (clock.elapsed() > 5000) {
                 return false;
             }
@@ -170,7 +171,7 @@ TEST_P(TakeIn, WaitingBytesBecomeReceivedEntriesAheadOfTheSentOne) {
     EXPECT_EQ(form.state.rxTotalBytes, row.waiting.size());
     EXPECT_EQ(form.state.readCount, static_cast<int>(row.entries.size()));
     EXPECT_EQ(form.state.rxCount, 0);
-    EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
+    EXPECT_EQ(form.link->Port().QueuedInput(), 0);
     ASSERT_TRUE(device.WaitForWritten(row.hex ? 1 : 2));
 }
 
@@ -268,7 +269,7 @@ TEST_F(SendPath, RequestsWhileTheOpenThePortWindowIsOpenAreDropped) {
     form.MainStrCmd->setText(QStringLiteral("AT"));
     form.ButtonSendClick();
     EXPECT_EQ(program.env.modalWindows, QStringList{"OpenPortError"});
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     EXPECT_TRUE(LogLines().isEmpty());
     EXPECT_EQ(form.state.sendCount, 0);
     EXPECT_TRUE(form.tx->history.Listed().empty());
