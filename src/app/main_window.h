@@ -1,6 +1,6 @@
 #pragma once
 // The main window: every control of the four bands, the shared state and the handlers.
-// Each subsystem's folder defines the handlers it owns (src/serial/connection.cpp
+// Each subsystem's folder defines the handlers it owns (src/app/link_view.cpp
 // defines BTConnectClick, and so on); this header only declares them, grouped the same
 // way.
 #include <QTime>
