@@ -23,13 +23,13 @@
 #include "platform/edit_field.h"
 #include "platform/unique_fd.h"
 #include "serial/line_options.h"
+#include "serial/serial_link.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged_user.h"
 #include "support/window_fixture.h"
 #include "tx/history.h"
 #include "tx/history_file.h"
-#include "serial/serial_link.h"
 
 namespace {
 

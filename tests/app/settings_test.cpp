@@ -21,8 +21,8 @@
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
 #include "serial/line_options.h"
-#include "support/window_fixture.h"
 #include "serial/serial_link.h"
+#include "support/window_fixture.h"
 
 namespace {
 

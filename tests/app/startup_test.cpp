@@ -12,8 +12,8 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/widget_helpers.h"
-#include "support/window_fixture.h"
 #include "serial/serial_link.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(StartUp, OpensWithTheDesignValuesAndThePortClosed) {
 
     EXPECT_FALSE(form.PortOpen());
     EXPECT_FALSE(form.link->Port().IsOpen());
-    EXPECT_EQ(form.link->ConnectRequested(), false);
+    EXPECT_FALSE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_EQ(form.focusWidget(), form.BTConnect);
     EXPECT_EQ(form.ComPort->currentText(), QString());  // no port found: nothing chosen

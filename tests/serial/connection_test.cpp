@@ -19,9 +19,9 @@
 #include <fstream>
 
 #include "platform/widget_helpers.h"
+#include "serial/serial_link.h"
 #include "support/device_fixture.h"
 #include "support/unprivileged_user.h"
-#include "serial/serial_link.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ class Connection : public ProgramWithDevice {
 TEST_F(Connection, ConnectLocksThePortBarAndDisconnectUnlocksIt) {
     Connect();
     EXPECT_TRUE(form.PortOpen());
-    EXPECT_EQ(form.link->ConnectRequested(), true);
+    EXPECT_TRUE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(form.BTConnect->isEnabled());
     EXPECT_TRUE(PortControlsDisabled());
@@ -93,7 +93,7 @@ TEST_F(Connection, ConnectLocksThePortBarAndDisconnectUnlocksIt) {
 
     form.BTConnectClick();
     EXPECT_FALSE(form.PortOpen());
-    EXPECT_EQ(form.link->ConnectRequested(), false);
+    EXPECT_FALSE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_TRUE(PortControlsEnabled());
     EXPECT_EQ(PortColour(), WindowColour());
@@ -108,7 +108,7 @@ TEST_F(Connection, UnpluggedDeviceTurnsRedAndStaysWantedUntilDisconnect) {
     // The once-a-second check notices it within a second or so.
     EXPECT_TRUE(QTest::qWaitFor([&] { return PortColour() == kRed; }, 10000));
     EXPECT_FALSE(form.PortOpen());
-    EXPECT_EQ(form.link->ConnectRequested(), true);
+    EXPECT_TRUE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(PortControlsDisabled());
 
@@ -176,7 +176,7 @@ TEST_F(Connection, PortHeldByAnotherProgramIsReportedWithItsHolderAndNothingLock
                              .arg(Path(device.Path()), match.captured(1))
                              .arg(holder)));
     EXPECT_FALSE(form.PortOpen());
-    EXPECT_EQ(form.link->ConnectRequested(), false);
+    EXPECT_FALSE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_TRUE(form.BTConnect->isEnabled());
     EXPECT_TRUE(PortControlsEnabled());

@@ -19,8 +19,8 @@
 #include "platform/widget_helpers.h"
 #include "rx/log_stream_view.h"
 #include "serial/hang_up_watch.h"
-#include "support/device_fixture.h"
 #include "serial/serial_link.h"
+#include "support/device_fixture.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_P(HangUpLoss, RunsTheChecksStepsAtOnce) {
     device.Unplug();
     ASSERT_TRUE(WaitForClose());
     EXPECT_EQ(Background(form.ComPort), GetParam().colour);
-    EXPECT_EQ(form.link->ConnectRequested(), true);
+    EXPECT_TRUE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_FALSE(form.ComPort->isEnabled());
     EXPECT_TRUE(program.env.messages.isEmpty());

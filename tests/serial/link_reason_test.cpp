@@ -12,8 +12,8 @@
 #include "app/accessible_names.h"
 #include "serial/port_messages.h"
 #include "serial/port_tooltip.h"
-#include "support/device_fixture.h"
 #include "serial/serial_link.h"
+#include "support/device_fixture.h"
 
 namespace {
 

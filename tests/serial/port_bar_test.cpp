@@ -29,9 +29,9 @@
 #include "serial/port_list_view.h"
 #include "serial/port_messages.h"
 #include "serial/port_tooltip.h"
+#include "serial/serial_link.h"
 #include "support/fake_device.h"
 #include "support/window_fixture.h"
-#include "serial/serial_link.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "rx/log_line.h"
-#include "tx/send_mode_fixture.h"
 #include "serial/serial_link.h"
+#include "tx/send_mode_fixture.h"
 
 namespace {
 

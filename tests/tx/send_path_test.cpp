@@ -18,9 +18,9 @@
 #include "rx/log_file.h"
 #include "rx/log_line.h"
 #include "rx/rx_render.h"
+#include "serial/serial_link.h"
 #include "support/device_fixture.h"
 #include "tx/send_state.h"
-#include "serial/serial_link.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "rx/receive_fixture.h"
 #include "rx/rx_render.h"
-#include "tx/send_state.h"
 #include "serial/serial_link.h"
+#include "tx/send_state.h"
 
 namespace {
 
