@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     form.show();
     form.ComPort->setEditText(QString::fromStdString(device.Path()));
     form.BTConnectClick();
-    if (!form.state.PortOpen()) {
+    if (!form.PortOpen()) {
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }

@@ -62,7 +62,7 @@ void RunUntil(const std::function<bool()>& done) {
 // taking nothing.
 void SendClickIntoStoppedLine(benchmark::State& state) {
     StoppedLine& line = Line();
-    if (!line.exposed || !line.form.state.PortOpen()) {
+    if (!line.exposed || !line.form.PortOpen()) {
         state.SkipWithError("the window did not show or the port did not open");
         return;
     }

@@ -68,7 +68,7 @@ bool StreamHarness::Start() {
     }
     form.ComPort->setEditText(QString::fromStdString(device.Path()));
     form.BTConnectClick();
-    return form.state.PortOpen();
+    return form.PortOpen();
 }
 
 double ProcessCpuSeconds() {

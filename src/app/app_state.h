@@ -7,11 +7,6 @@
 #include <optional>
 
 #include "platform/text_codec.h"
-#include "serial/latency.h"
-#include "serial/line_options.h"
-#include "serial/line_settings.h"
-#include "serial/port_identity.h"
-#include "serial/serial_port.h"
 
 // The status of the device's input queue, as the receive tick reads it.
 struct ComStat {
@@ -19,21 +14,7 @@ struct ComStat {
 };
 
 struct AppState {
-    // Serial link
-    SerialPort portHandle;  // the device of the last open; closed when none
-    // The port is open exactly when its handle holds a device: one source of truth.
-    bool PortOpen() const { return portHandle.IsOpen(); }
-    LineSettings lineSettings;
-    // The choices of the port bar's context menu: parity and flow control for the next
-    // open, DTR and RTS at once.
-    LineOptions lineOptions;
-    // The adapter of the last successful open: a reopen looks for it under any number.
-    std::optional<PortIdentity> openedIdentity;
-    // Set while the open port's latency timer splits packets.
-    std::optional<LatencyNote> latencyNote;
-    // Why the automatic reopen fails, told by the port box while it goes on; empty else.
-    QString reopenFailure;
-    int connectRequested = 0;  // the tag of BTConnect
+    // Serial link (the link itself: serial/serial_link.h)
     bool startupScan = false;
     ComStat comStat;
 

@@ -10,9 +10,10 @@
 #include "app/accessible_names.h"
 #include "app/port_name_field.h"
 #include "platform/environment.h"
+#include "serial/serial_link.h"
 
 TForm1::TForm1(std::string portListRoot, QWidget* parent)
-    : QWidget(parent), portListRoot(std::move(portListRoot)) {
+    : QWidget(parent), link(new SerialLink(PortTree{std::move(portListRoot)}, this)) {
     CreateControls();
     SetAccessibleNames(*this);
     ConnectHandlers();
@@ -26,7 +27,7 @@ void TForm1::ConnectHandlers() {
     connect(BTRescan, &QPushButton::clicked, this, &TForm1::BTRescanClick);
     connect(BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(CheckConnect, &QTimer::timeout, this, &TForm1::CheckConnectTimer);
-    connect(reopenSettle, &QTimer::timeout, this, &TForm1::ReopenSettled);
+    ConnectLinkHandlers();
     connect(CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
     ConnectReceiveHandlers();
     ConnectSendHandlers();

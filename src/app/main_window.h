@@ -1,6 +1,6 @@
 #pragma once
 // The main window: every control of the four bands, the shared state and the handlers.
-// Each subsystem's folder defines the handlers it owns (src/serial/connection.cpp
+// Each subsystem's folder defines the handlers it owns (src/app/link_view.cpp
 // defines BTConnectClick, and so on); this header only declares them, grouped the same
 // way.
 #include <QTime>
@@ -22,6 +22,7 @@
 #include "platform/log_direction.h"
 #include "platform/startup_load.h"
 #include "rx/log_stream_view.h"
+#include "serial/line_errors.h"
 #include "serial/tty_class.h"
 
 class QCheckBox;
@@ -46,6 +47,10 @@ class TPlot;
 class ReceiveState;
 class TSave;
 enum class LinkState;
+enum class PortResult;
+struct LineOptions;
+struct OpenRequest;
+class SerialLink;
 
 constexpr int kMacroCount = 48;
 constexpr int kHelpLineCount = 12;
@@ -154,52 +159,36 @@ class TForm1 : public QWidget {
     QTimer* TimerPeriod;
     QTimer* CustomFunctions;
 
-    // ----- Serial link (src/serial)
-    // Where the port list is read from: the tty class, which also decides which devices
-    // may be opened as ports.
-    std::string portListRoot;
-    // Where the device nodes and udev's stable names of adapters are.
-    std::string portDevRoot = "/dev";
-    std::string portByIdRoot = "/dev/serial/by-id";
-    PortTree PortTreeNow() const;
+    // ----- Serial link (src/serial/serial_link.h; shown by src/app/link_view.cpp)
+    // The port, its settings, the connection check and the reopen. Its tree (where the
+    // port list, the device nodes and the stable names are) is the window's portListRoot,
+    // /dev and /dev/serial/by-id.
+    SerialLink* link = nullptr;
+    // The port is open: the link holds a device.
+    bool PortOpen() const;
     void ScanPorts();
     void BTRescanClick();
     // Opens the port chosen in the port bar with its line settings: Ok, or why not.
     PortResult OpenPort();
     // The device path for the text of ComPort, in the file system's encoding.
     std::string PortDevicePath() const;
+    // What an open asks for, as the port bar shows it now.
+    OpenRequest PortRequest() const;
     void ClosePort();
     void PortWrite(const char* bytes, int n);
     void PortQueuedInput();
     int PortRead(char* buffer, int n);
     bool PortProbe();
-    // The driver's error counters of the open port (SerialPort::ErrorCounts).
+    // The driver's error counters of the open port (SerialLink::ErrorCounts).
     PortResult PortErrorCounts(LineErrorCounts& counts);
-    // The one stand-in for the device's counters, for tests (a pseudo-terminal keeps
-    // none): when set, PortErrorCounts asks it instead of the port.
-    std::function<PortResult(LineErrorCounts&)> errorCountsSource;
     void BTConnectClick();
+    // The once-a-second check: the probe, then the link's steps with AutoConnect's choice.
     void CheckConnectTimer();
-    // The check's steps after its probe, ok being the probe's result: the colours, the
-    // close of a dead port and, with AutoConnect ticked, the reopen.
-    void LinkCheckSteps(bool ok);
-    // Runs once a reopened port has had its settling time: the step after a connection.
-    void ReopenSettled();
-    // Counts the settling time after an automatic reopen (single-shot); stopped when the
-    // port closes or the user connects, so a settled step always belongs to the open port.
-    QTimer* reopenSettle = nullptr;
-    // How long a reopened device is given to come up (a board that restarts at the open)
-    // before the step after a connection.
-    static constexpr int kReopenSettleMs = 2000;
     // The port's descriptor has hung up: the packet being collected is completed, then
     // the check's steps run at once, as its next tick would run them.
     void PortHungUp();
-    // Before a reopen: puts into ComPort the port that is now the adapter last opened
-    // (under a new number after a replug); false while that adapter is away.
-    bool ChooseReopenPort();
-    // After an open: asks the driver for low latency when the adapter's timer would split
-    // packets at TimeRX, and notes it for the tooltip when that does not help.
-    void LowerLatency(const std::string& ttyName);
+    // Shows what the link reports: the states, the moved port, the tooltip's facts.
+    void ConnectLinkHandlers();
     // The port bar's context menu (right click on ComPort or BTConnect): parity and
     // flow control, applied at the next open, and DTR and RTS, at once while open.
     void ConnectPortBarMenu();
@@ -347,7 +336,7 @@ class TForm1 : public QWidget {
     struct SendModeState;
     SendModeState* modes = nullptr;
 
-    // ----- Send on connect (src/serial)
+    // ----- Send on connect (src/app/link_view.cpp)
     // Run after every successful connect, the user's and the automatic reopen's (once
     // its wait has ended): the period timer looks at the open port, and with
     // SendAsReconn ticked the send-on-connect step runs.
@@ -479,8 +468,6 @@ class TForm1 : public QWidget {
     void CreateModeBar();
     void CreateMacroPanel();
     void CreateTimers();
-    // The steps of OpenPort that choose, open and configure the device.
-    PortResult OpenPortDevice();
     // Enables or disables the controls that choose the port and its line.
     void SetPortControlsEnabled(bool enabled);
     // Connects the controls' events to their handlers; each subsystem connects its own.

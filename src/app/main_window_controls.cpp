@@ -334,6 +334,4 @@ void TForm1::CreateTimers() {
     RxTimer = makeTimer("RxTimer", 1, true);
     TimerPeriod = makeTimer("TimerPeriod", 1, false);
     CustomFunctions = makeTimer("CustomFunctions", 10, true);
-    reopenSettle = makeTimer("ReopenSettle", kReopenSettleMs, false);
-    reopenSettle->setSingleShot(true);
 }

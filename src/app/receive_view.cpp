@@ -24,6 +24,7 @@
 #include "rx/receive_rules.h"
 #include "rx/receive_state.h"
 #include "rx/statistics_tooltip.h"
+#include "serial/serial_link.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -68,7 +69,7 @@ QString PausedText(const std::string& name) {
 
 void TForm1::ConnectReceiveHandlers() {
     rx = new ReceiveState(this, MainWindow, RxTimer, this);
-    rx->port.descriptor = [this] { return state.PortOpen() ? state.portHandle.Descriptor() : -1; };
+    rx->port.descriptor = [this] { return PortOpen() ? link->Port().Descriptor() : -1; };
     rx->port.read = [this](char* buffer, int n) { return PortRead(buffer, n); };
     rx->port.queuedInput = [this] {
         PortQueuedInput();
@@ -90,7 +91,6 @@ void TForm1::ConnectReceiveHandlers() {
         StartLog->setText(QStringLiteral("Go Log"));
         STLog->SetCaption(PausedText(rx->logFileName));
     };
-    rx->events.hungUp = [this] { PortHungUp(); };
     rx->events.encodingChosen = [this](TextEncoding encoding) { state.textEncoding = encoding; };
     rx->ConnectEncodingMenu(state.textEncoding);
     connect(RxTimer, &QTimer::timeout, this, &TForm1::RxTimerTimer);

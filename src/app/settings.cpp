@@ -20,6 +20,7 @@
 #include "rx/receive_state.h"
 #include "rx/view_encoding.h"
 #include "serial/line_options.h"
+#include "serial/serial_link.h"
 
 namespace so = settings_offset;
 
@@ -146,7 +147,7 @@ bool TForm1::SaveSettings() {
         // A port name that cannot stay on its line (the port box takes none, but a record
         // edited by hand may hold one) is refused here, and its line keeps what it held.
         settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
-        settingsExtra.SetAll(LineOptionsToPairs(state.lineOptions));
+        settingsExtra.SetAll(LineOptionsToPairs(link->Options()));
         settingsExtra.SetAll(TextEncodingToPairs(state.textEncoding));
         if (Plot != nullptr) {
             settingsExtra.SetAll(PlotSettingsToPairs(Plot->Settings()));

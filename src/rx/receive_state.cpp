@@ -18,7 +18,6 @@
 #include "rx/log_line.h"
 #include "rx/receive_rules.h"
 #include "rx/rx_render.h"
-#include "serial/hang_up_watch.h"
 
 ReceiveState::ReceiveState(QObject* parent, LogStreamView* logView, QTimer* rxTimer,
                            QWidget* messageParent)
@@ -30,12 +29,6 @@ ReceiveState::ReceiveState(QObject* parent, LogStreamView* logView, QTimer* rxTi
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(kBatchMs);
     QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { FlushLogView(); });
-    hangUpWatch = new HangUpWatch(this, [this] {
-        if (PortOpen()) {
-            CompleteOnHangUp();
-        }
-        Tell(events.hungUp);
-    });
     leftPacketTimer.setSingleShot(true);
     leftPacketTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&leftPacketTimer, &QTimer::timeout, this, [this] {
@@ -99,7 +92,6 @@ void ReceiveState::WatchPort() {
     delete portWatch;
     portWatch = nullptr;
     const int fd = PortOpen() ? port.descriptor() : -1;
-    hangUpWatch->Watch(fd);
     if (fd < 0) {
         return;
     }

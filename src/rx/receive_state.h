@@ -2,10 +2,10 @@
 // The receive side's one home: the bytes collected (rxBuffer, rxCount), the read times
 // and gaps, the counts, the packet left for later, the line-error watch, the entry being
 // composed, the log view and its batches, the log file and the pause, and the port
-// watches: one lets the receive timer rest while nothing arrives, the other notices at
-// once when the device hangs up. The receive tick's steps are its methods. It reads the
-// port through ReceivePort and the window's choices through ReceiveChoices, and tells
-// the window what to show through ReceiveEvents; it knows no window.
+// watch that lets the receive timer rest while nothing arrives (the link watches for a
+// hang-up and the window calls CompleteOnHangUp). The receive tick's steps are its methods. It
+// reads the port through ReceivePort and the window's choices through ReceiveChoices, and tells the
+// window what to show through ReceiveEvents; it knows no window.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -27,7 +27,6 @@
 #include "rx/receive_rules.h"
 #include "serial/line_errors.h"
 
-class HangUpWatch;
 class LogStreamView;
 class QAction;
 class QSocketNotifier;
@@ -73,9 +72,6 @@ struct ReceiveEvents {
     std::function<void()> lineErrorsChanged;
     // Recording paused after a failed write (the captions of the log buttons).
     std::function<void()> recordingPaused;
-    // The port's descriptor has hung up; the packet being collected is completed first
-    // (CompleteOnHangUp).
-    std::function<void()> hungUp;
     // The device's text encoding chosen in the view's context menu.
     std::function<void(TextEncoding)> encodingChosen;
 };
@@ -218,7 +214,7 @@ class ReceiveState : public QObject {
     // leftPacketTimer runs that tick when its time comes, unless bytes, a batch or a
     // send complete the packet before.
     void AfterTick(int32_t now, const ReceiveChoices& current);
-    // Watches the port's current descriptor, if it is open, for bytes and for a hang-up.
+    // Watches the port's current descriptor, if it is open, for bytes.
     void WatchPort();
     // Ticks every millisecond again.
     void Wake();
@@ -278,7 +274,6 @@ class ReceiveState : public QObject {
 
     // ----- The port watches and the rest
     QSocketNotifier* portWatch = nullptr;
-    HangUpWatch* hangUpWatch = nullptr;
     int idleTicks = 0;
     // The last read of the port took less than it had room for: nothing waited after it.
     bool inputDrained = false;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "serial/line_settings.h"
-#include "serial/serial_port.h"
+#include "serial/modem_lines.h"
 
 struct LineOptions {
     uint8_t parity = NoParity;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "serial/port_holder.h"
-#include "serial/serial_port.h"
+#include "serial/port_result.h"
 
 struct OpenFailure {
     PortResult result = PortResult::Failed;

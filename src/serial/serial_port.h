@@ -13,17 +13,8 @@
 #include "serial/line_errors.h"
 #include "serial/line_readback.h"
 #include "serial/line_settings.h"
-
-enum class PortResult {
-    Ok,
-    NotFound,     // no such device
-    NotTerminal,  // the path exists but is no terminal device: never written to
-    Busy,         // another program holds the port
-    Denied,       // no permission
-    BadSettings,  // the device refuses the line settings
-    Gone,         // the device has gone away (unplugged, other end closed)
-    Failed,       // any other failure of a system call
-};
+#include "serial/modem_lines.h"
+#include "serial/port_result.h"
 
 struct termios;
 
@@ -43,14 +34,6 @@ bool FrameLine(termios& attributes, const LineSettings& settings);
 // Sets the flow control: RTS/CTS by the driver, or XON/XOFF (DC1/DC3) both ways; None
 // leaves the line as raw mode made it. False, with nothing changed, for an unknown value.
 bool ControlFlow(termios& attributes, FlowControl flow);
-
-// The modem lines the program drives; unasserted unless asked for.
-struct ModemLines {
-    bool dtr = false;
-    bool rts = false;
-
-    friend bool operator==(const ModemLines&, const ModemLines&) = default;
-};
 
 class SerialPort {
   public:

@@ -45,7 +45,7 @@ PeriodInputs PeriodInputsNow(TForm1& form) {
     }
     in.now = Env().Now().time().msecsSinceStartOfDay();
     in.period = form.modes->period;
-    in.portOpen = form.state.PortOpen();
+    in.portOpen = form.PortOpen();
     in.lineBusy = form.PacketOnItsWay();
     in.fileMode = form.state.fileMode;
     in.index = form.state.playbackIndex;
@@ -91,7 +91,7 @@ void TForm1::ConnectSendModeHandlers() {
     connect(TimerPeriod, &QTimer::timeout, this, &TForm1::TimerPeriodTimer);
     connect(&modes->afterAnswerWait, &QTimer::timeout, this, [this] {
         // The mode or the port changed while the answer waited: it drives nothing now.
-        if (RBAfterAns->isChecked() && state.PortOpen()) {
+        if (RBAfterAns->isChecked() && PortOpen()) {
             AfterAnswerStep();
         }
     });

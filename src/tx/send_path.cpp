@@ -34,7 +34,7 @@ void TForm1::SendCommand(const OutgoingCommand& command) {
         return;
     }
     SendGuard guard(state.sendBusy);
-    if (!state.PortOpen()) {
+    if (!PortOpen()) {
         if (OpenPortError != nullptr) {
             Env().ShowModal(*OpenPortError);
         }

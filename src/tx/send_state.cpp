@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include "platform/environment.h"
+#include "serial/serial_link.h"
 
 namespace {
 
@@ -37,10 +38,9 @@ void TForm1::SendState::BeginPacket(std::string_view packet) {
 void TForm1::SendState::RunWriter() {
     lineTimer.stop();
     WatchForRoom(false);
-    AppState& state = form.state;
     bool wroteNow = false;
     for (;;) {
-        if (!state.PortOpen()) {
+        if (!form.PortOpen()) {
             DropPackets();
             return;
         }
@@ -67,14 +67,14 @@ void TForm1::SendState::RunWriter() {
                 continue;
             }
         }
-        const int queued = state.portHandle.OutputQueued();
+        const int queued = form.link->Port().OutputQueued();
         switch (outgoing.Next(queued, Env().EpochMs())) {
             case WriteStep::Write:
                 WatchForRoom(true);
                 lineTimer.start(kStallCheckMs);
                 return;
             case WriteStep::AwaitDrain:
-                lineTimer.start(DrainCheckMs(queued, state.lineSettings.baudRate));
+                lineTimer.start(DrainCheckMs(queued, form.link->Settings().baudRate));
                 return;
             case WriteStep::Done:
                 outgoing.End();
@@ -106,7 +106,7 @@ void TForm1::SendState::Resume() {
 
 void TForm1::SendState::WriteMore() {
     size_t written = 0;
-    if (form.state.portHandle.WriteSome(outgoing.Unsent(), written) != PortResult::Ok) {
+    if (form.link->Port().WriteSome(outgoing.Unsent(), written) != PortResult::Ok) {
         // A failing device is not reported here: the connection control notices it.
         // The packet is given up, as on a stalled line.
         GiveUp();
@@ -116,7 +116,7 @@ void TForm1::SendState::WriteMore() {
 }
 
 void TForm1::SendState::GiveUp() {
-    form.state.portHandle.DiscardOutput();
+    form.link->Port().DiscardOutput();
     outgoing.End();
     if (outgoingEntry) {
         form.MarkLogEntry(*outgoingEntry);
@@ -126,7 +126,7 @@ void TForm1::SendState::GiveUp() {
 }
 
 void TForm1::SendState::WatchForRoom(bool on) {
-    const int fd = form.state.portHandle.Descriptor();
+    const int fd = form.link->Port().Descriptor();
     if (on && (roomWatch == nullptr || roomWatch->socket() != fd)) {
         delete roomWatch;
         roomWatch = new QSocketNotifier(fd, QSocketNotifier::Write, this);

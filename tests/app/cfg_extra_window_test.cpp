@@ -23,6 +23,7 @@
 #include "platform/edit_field.h"
 #include "platform/unique_fd.h"
 #include "serial/line_options.h"
+#include "serial/serial_link.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged_user.h"
@@ -112,7 +113,7 @@ TEST_F(CfgExtraFile, APortNameWithALineBreakIsRefusedInTheBoxAndChoosesNothing) 
             EXPECT_EQ(env.messages, QStringList{PortNameRefusedText()});
 
             TForm1& restarted = Restart();
-            EXPECT_EQ(restarted.state.lineOptions, LineOptions{});
+            EXPECT_EQ(restarted.link->Options(), LineOptions{});
             EXPECT_EQ(restarted.ComPort->currentText(), QStringLiteral("/dev/ttyUSB0"));
             EXPECT_EQ(ReadFileBytes(path).find("rtscts"), std::string::npos);
         }
@@ -139,7 +140,7 @@ TEST_F(CfgExtraFile, AProgramsPortNameWithALineBreakIsNotWrittenBesideTheRecord)
         Restart().ComPort->setEditText(QStringLiteral("/dev/ttyS9") + row.breaks +
                                        QStringLiteral("line.flow=rtscts"));
         TForm1& restarted = Restart();
-        EXPECT_EQ(restarted.state.lineOptions, LineOptions{});
+        EXPECT_EQ(restarted.link->Options(), LineOptions{});
         const CfgExtra extra = CfgExtra::Parse(ReadFileBytes(path));
         EXPECT_EQ(extra.Get(kCfgExtraPortKey), "/dev/ttyUSB0");
         EXPECT_EQ(ReadFileBytes(path).find("rtscts"), std::string::npos);
@@ -212,7 +213,7 @@ TEST_P(CfgExtraKinds, FailedLoadIsReportedAndTheFileIsNeverWritten) {
     // The rest of the start-up ran: the record's settings are shown, the others default.
     TForm1& form = windows->Form1;
     EXPECT_EQ(form.ComPort->currentText(), QStringLiteral("COM7"));
-    EXPECT_EQ(form.state.lineOptions, LineOptions{});
+    EXPECT_EQ(form.link->Options(), LineOptions{});
 
     LineOptions chosen;
     chosen.flow = FlowControl::RtsCts;

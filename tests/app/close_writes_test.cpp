@@ -81,7 +81,7 @@ TEST_P(CloseWithUnsavedMacros, WritesWhatNeedsNoAnswerBeforeThePrompt) {
 
     // Refused: the window, the port and the recording go on; the macro edits wait.
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.state.PortOpen());
+    EXPECT_TRUE(form.PortOpen());
     EXPECT_TRUE(form.macroPanel.macrosChanged);
     Receive("more\r\n");
     EXPECT_NE(FileBytes().find("more"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(CloseWithUnsavedMacros, ALaterCloseWritesWhatChangedSinceTheRefusedOne) {
     EXPECT_EQ(after.history.entries[0], "second");
     EXPECT_EQ(after.history.entries[1], "first");
     EXPECT_EQ(after.settings.Text(settings_offset::kCommandLine), "changed after the refusal");
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ class PortOptions : public ProgramWithDevice {};
 
 TEST_F(PortOptions, ChooseThePortAndBaudRateAndConnect) {
     ApplyPortOptions(form, Port(device.Path().c_str(), 57600, true));
-    EXPECT_TRUE(form.state.PortOpen());
+    EXPECT_TRUE(form.PortOpen());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_EQ(device.BaudRate(), 57600u);
     EXPECT_EQ(form.ComPort->currentText().toStdString(), device.Path());
@@ -132,14 +132,14 @@ TEST_F(PortOptions, ChooseThePortAndBaudRateAndConnect) {
 
 TEST_F(PortOptions, WithoutConnectOnlyChoose) {
     ApplyPortOptions(form, Port(device.Path().c_str(), 9600));
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(form.BaudRate->currentText(), QStringLiteral("9600"));
     EXPECT_EQ(form.ComPort->currentText().toStdString(), device.Path());
 }
 
 TEST_F(PortOptions, AFailedConnectSaysWhyAsTheButtonDoes) {
     ApplyPortOptions(form, Port(program.folder.File("ttyNONE").c_str(), {}, true));
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     ASSERT_EQ(program.env.messages.size(), 1);
     EXPECT_TRUE(program.env.messages.first().contains(QStringLiteral("ttyNONE")))

@@ -72,7 +72,7 @@ TEST_P(ProgramEnd, ClosingTheMainWindowEndsTheProgramAndFreesThePort) {
     EXPECT_EQ(RunEventLoop(), 0);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.Plot->isVisible());
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     // The terminal stays open on the device's side; its exclusive mode would outlive the
     // program's descriptor if the close did not undo it.
     EXPECT_FALSE(device.Exclusive());
@@ -109,7 +109,7 @@ TEST_F(ProgramEndAndOtherWindows, ATerminationSignalEndsTheProgramOverAModalDial
     EXPECT_EQ(RunEventLoop(), 0);
     EXPECT_TRUE(modalEnded);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
 }
 
 // A close the user refuses ends nothing: the port stays the program's.
@@ -119,7 +119,7 @@ TEST_F(ProgramEndAndOtherWindows, ARefusedCloseKeepsThePortAndThePlot) {
     form.ShowPlot();
     form.state.cancelClose = true;
     EXPECT_FALSE(form.close());
-    EXPECT_TRUE(form.state.PortOpen());
+    EXPECT_TRUE(form.PortOpen());
     EXPECT_TRUE(form.Plot->isVisible());
     EXPECT_TRUE(device.Exclusive());
 }

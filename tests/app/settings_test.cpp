@@ -21,6 +21,7 @@
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
 #include "serial/line_options.h"
+#include "serial/serial_link.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -322,7 +323,7 @@ TEST_F(Settings, PortBarLineChoicesComeBackAfterARestart) {
     chosen.dtr = true;
     Form().SetLineOptions(chosen);
     Restart();
-    EXPECT_EQ(Form().state.lineOptions, chosen);
+    EXPECT_EQ(Form().link->Options(), chosen);
     // Beside the record, whose own bytes have no room for them; other lines stay.
     const std::string extra = ReadFileBytes(program.folder.File("CfgExtra"));
     EXPECT_NE(extra.find("line.parity=even\n"), std::string::npos) << extra;
@@ -331,7 +332,7 @@ TEST_F(Settings, PortBarLineChoicesComeBackAfterARestart) {
     // Defaults again once the user chooses them.
     Form().SetLineOptions(LineOptions{});
     Restart();
-    EXPECT_EQ(Form().state.lineOptions, LineOptions{});
+    EXPECT_EQ(Form().link->Options(), LineOptions{});
 }
 
 TEST_F(Settings, TheDevicesTextEncodingComesBackAfterARestart) {

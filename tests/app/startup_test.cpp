@@ -13,6 +13,7 @@
 #include "platform/static_text.h"
 #include "platform/widget_helpers.h"
 #include "rx/receive_state.h"
+#include "serial/serial_link.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -39,9 +40,9 @@ TEST_F(StartUp, OpensWithTheDesignValuesAndThePortClosed) {
     EXPECT_FALSE(form.SendAsReconn->isChecked());
     EXPECT_FALSE(form.VisTime->isChecked());
 
-    EXPECT_FALSE(form.state.PortOpen());
-    EXPECT_FALSE(form.state.portHandle.IsOpen());
-    EXPECT_EQ(form.state.connectRequested, 0);
+    EXPECT_FALSE(form.PortOpen());
+    EXPECT_FALSE(form.link->Port().IsOpen());
+    EXPECT_FALSE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_EQ(form.focusWidget(), form.BTConnect);
     EXPECT_EQ(form.ComPort->currentText(), QString());  // no port found: nothing chosen

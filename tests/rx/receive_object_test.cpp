@@ -159,17 +159,14 @@ TEST_F(ReceiveObject, TheTakeInLogsWhatWaitsByForceAndDrivesNoSending) {
     EXPECT_EQ(answers, 0);
 }
 
-TEST_F(ReceiveObject, AHangUpCompletesTheBufferedPacketBeforeItIsTold) {
+TEST_F(ReceiveObject, AHangUpCompletesTheBufferedPacketAndDrivesNoSend) {
     choices.afterAnswer = true;
     choices.rxTimeoutMs = 10000;  // only the hang-up can complete it
     Send("half");
     Tick();
     ASSERT_EQ(rx.rxCount, 4);
-    std::optional<std::vector<std::string>> shownWhenTold;
-    rx.events.hungUp = [&] { shownWhenTold = Shown(); };
-    device.Unplug();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownWhenTold.has_value(); }, 5000));
-    EXPECT_EQ(*shownWhenTold, std::vector<std::string>{"half"});
+    rx.CompleteOnHangUp();  // the link saw the hang-up; the window tells the receive side
+    EXPECT_EQ(Shown(), std::vector<std::string>{"half"});
     EXPECT_EQ(rx.rxCount, 0);
     EXPECT_EQ(answers, 0);  // the dead port gets no next command
 }

@@ -169,7 +169,7 @@ TEST_F(ReceiveTick, BytesCollectedBeforeAClosePacketAfterTheReopen) {
     Send("kept");
     Tick();
     form.BTConnectClick();  // disconnect
-    ASSERT_FALSE(form.state.PortOpen());
+    ASSERT_FALSE(form.PortOpen());
     Tick(5000);
     EXPECT_EQ(form.rx->rxCount, 4);
     Connect();

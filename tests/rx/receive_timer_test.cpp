@@ -30,7 +30,7 @@ TEST_F(ReceiveTimer, RestsWhileIdleAndWakesForTheNextBytes) {
 TEST_F(ReceiveTimer, ReopenedPortIsWatchedAnew) {
     ASSERT_TRUE(Rests());
     form.BTConnectClick();  // disconnect
-    ASSERT_FALSE(form.state.PortOpen());
+    ASSERT_FALSE(form.PortOpen());
     ASSERT_TRUE(Rests());
     // Holding the freed descriptor number makes the reopened port get another one.
     const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);

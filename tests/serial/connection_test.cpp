@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "platform/widget_helpers.h"
+#include "serial/serial_link.h"
 #include "support/device_fixture.h"
 #include "support/unprivileged_user.h"
 
@@ -80,8 +81,8 @@ class Connection : public ProgramWithDevice {
 
 TEST_F(Connection, ConnectLocksThePortBarAndDisconnectUnlocksIt) {
     Connect();
-    EXPECT_TRUE(form.state.PortOpen());
-    EXPECT_EQ(form.state.connectRequested, 1);
+    EXPECT_TRUE(form.PortOpen());
+    EXPECT_TRUE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(form.BTConnect->isEnabled());
     EXPECT_TRUE(PortControlsDisabled());
@@ -91,8 +92,8 @@ TEST_F(Connection, ConnectLocksThePortBarAndDisconnectUnlocksIt) {
     EXPECT_TRUE(program.env.messages.isEmpty());
 
     form.BTConnectClick();
-    EXPECT_FALSE(form.state.PortOpen());
-    EXPECT_EQ(form.state.connectRequested, 0);
+    EXPECT_FALSE(form.PortOpen());
+    EXPECT_FALSE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_TRUE(PortControlsEnabled());
     EXPECT_EQ(PortColour(), WindowColour());
@@ -106,8 +107,8 @@ TEST_F(Connection, UnpluggedDeviceTurnsRedAndStaysWantedUntilDisconnect) {
     device.Unplug();
     // The once-a-second check notices it within a second or so.
     EXPECT_TRUE(QTest::qWaitFor([&] { return PortColour() == kRed; }, 10000));
-    EXPECT_FALSE(form.state.PortOpen());
-    EXPECT_EQ(form.state.connectRequested, 1);
+    EXPECT_FALSE(form.PortOpen());
+    EXPECT_TRUE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(PortControlsDisabled());
 
@@ -126,17 +127,17 @@ TEST_F(Connection, AutoConnectRetriesYellowAndReopensLimeBehindTheSameLink) {
     Connect();
     device.Unplug();
     form.CheckConnectTimer();
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(PortColour(), kYellow);
     form.CheckConnectTimer();
     EXPECT_EQ(PortColour(), kYellow);
-    EXPECT_FALSE(form.reopenSettle->isActive());
+    EXPECT_FALSE(form.link->SettleTimer()->isActive());
 
     device.PlugBack();
     form.CheckConnectTimer();
-    EXPECT_TRUE(form.state.PortOpen());
+    EXPECT_TRUE(form.PortOpen());
     EXPECT_EQ(PortColour(), kLime);
-    EXPECT_TRUE(form.reopenSettle->isActive());  // the device's settling time
+    EXPECT_TRUE(form.link->SettleTimer()->isActive());  // the device's settling time
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(PortControlsDisabled());
     EXPECT_TRUE(program.env.messages.isEmpty());
@@ -152,7 +153,7 @@ TEST_F(Connection, AutoConnectWithoutAWishedConnectionPaintsTheNormalColour) {
     SetBackground(form.ComPort, kRed);
     form.CheckConnectTimer();
     EXPECT_EQ(PortColour(), WindowColour());
-    EXPECT_FALSE(form.state.PortOpen());  // ticking AutoConnect never opens the port by itself
+    EXPECT_FALSE(form.PortOpen());  // ticking AutoConnect never opens the port by itself
 }
 
 TEST_F(Connection, PortHeldByAnotherProgramIsReportedWithItsHolderAndNothingLocks) {
@@ -174,8 +175,8 @@ TEST_F(Connection, PortHeldByAnotherProgramIsReportedWithItsHolderAndNothingLock
               OpenFailed(QStringLiteral("Порт %1 занят другой программой: %2 (PID %3).")
                              .arg(Path(device.Path()), match.captured(1))
                              .arg(holder)));
-    EXPECT_FALSE(form.state.PortOpen());
-    EXPECT_EQ(form.state.connectRequested, 0);
+    EXPECT_FALSE(form.PortOpen());
+    EXPECT_FALSE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Connect"));
     EXPECT_TRUE(form.BTConnect->isEnabled());
     EXPECT_TRUE(PortControlsEnabled());
@@ -189,7 +190,7 @@ TEST_F(Connection, MissingDeviceIsReportedAsMissing) {
                                                     "оно и верно ли указано имя порта.")
                                          .arg(Path(path)))})
         << Messages();
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
 }
 
 TEST_F(Connection, PortWithoutAccessTellsWhichGroupGrantsItAndHow) {
@@ -207,7 +208,7 @@ TEST_F(Connection, PortWithoutAccessTellsWhichGroupGrantsItAndHow) {
         }
         program.ConnectTo(node);
     }
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(program.env.messages,
               QStringList{OpenFailed(QStringLiteral("Нет доступа к %1. Порт открывают члены "
                                                     "группы dialout: добавьте себя в неё "
@@ -220,7 +221,7 @@ TEST_F(Connection, PortWithoutAccessTellsWhichGroupGrantsItAndHow) {
 TEST_F(Connection, PortNamedInCyrillicConnectsAndTalks) {
     FakeDevice cyrillic(program.folder.File("порт"));
     program.ConnectTo(cyrillic.Path());
-    ASSERT_TRUE(form.state.PortOpen()) << Messages();
+    ASSERT_TRUE(form.PortOpen()) << Messages();
     EXPECT_EQ(PortColour(), kLime);
     form.PortWrite("hi", 2);
     ASSERT_TRUE(cyrillic.WaitForWritten(2));
@@ -232,21 +233,21 @@ TEST_F(Connection, FailedOpenKeepsTheSettingsOfTheLastGoodOne) {
     form.ComStopBits->setEditText(QStringLiteral("2"));
     Connect();
     form.BTConnectClick();
-    const LineSettings good = form.state.lineSettings;
+    const LineSettings good = form.link->Settings();
     EXPECT_EQ(good, (LineSettings{9600, 8, 0, TwoStopBits}));
 
     device.HoldByOtherProcess();
     form.BaudRate->setEditText(QStringLiteral("1200"));
     form.ComStopBits->setEditText(QStringLiteral("1"));
     TryConnect();
-    ASSERT_FALSE(form.state.PortOpen());
-    EXPECT_EQ(form.state.lineSettings, good);
+    ASSERT_FALSE(form.PortOpen());
+    EXPECT_EQ(form.link->Settings(), good);
     // With no stop-bit item chosen, the stop bits of the last good open carry over, not
     // those of the failed one.
     device.ReleaseOtherProcess();
     form.ComStopBits->setEditText(QStringLiteral("x"));
     Connect();
-    EXPECT_EQ(form.state.lineSettings, (LineSettings{1200, 8, 0, TwoStopBits}));
+    EXPECT_EQ(form.link->Settings(), (LineSettings{1200, 8, 0, TwoStopBits}));
     EXPECT_NE(device.Termios().c_cflag & CSTOPB, 0u);
 }
 
@@ -258,11 +259,11 @@ TEST_F(Connection, AutoConnectRetriesABusyPortQuietlyUntilItIsFree) {
     device.PlugBack();
     device.HoldByOtherProcess();  // another program probes the device as it comes back
     form.CheckConnectTimer();
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(PortColour(), kYellow);
     device.ReleaseOtherProcess();
     form.CheckConnectTimer();
-    EXPECT_TRUE(form.state.PortOpen());
+    EXPECT_TRUE(form.PortOpen());
     EXPECT_EQ(PortColour(), kLime);
     EXPECT_TRUE(program.env.messages.isEmpty()) << Messages();
 }
@@ -280,7 +281,7 @@ TEST_F(Connection, ConnectButtonStaysDisabledWhileItsMessageIsOpen) {
 TEST_F(Connection, EmptyPortNameGivesExactlyOneMessage) {
     program.ConnectTo("");
     EXPECT_EQ(program.env.messages, QStringList{QStringLiteral("Выбери порт!")});
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_TRUE(form.BTConnect->isEnabled());
 }
 
@@ -293,7 +294,7 @@ TEST_F(Connection, RegularFileIsRefusedAndLeftUntouched) {
     EXPECT_EQ(program.env.messages,
               QStringList{OpenFailed(Path(path) + QStringLiteral(" — не последовательный порт."))})
         << Messages();
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(ReadFileBytes(path), "keep me\n");
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
@@ -323,20 +324,20 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
     form.ComBits->setEditText(row.bits);
     form.ComStopBits->setEditText(row.stopBits);
     TryConnect();
-    ASSERT_EQ(form.state.PortOpen(), row.opens);
+    ASSERT_EQ(form.PortOpen(), row.opens);
     EXPECT_TRUE(form.BTConnect->isEnabled());
     if (!row.opens) {
         EXPECT_EQ(program.env.messages, QStringList{OpenFailed(kBadSettings)}) << Messages();
         EXPECT_TRUE(PortControlsEnabled());
         // A refused line leaves the settings of the last good open as they were.
-        EXPECT_EQ(form.state.lineSettings, LineSettings{});
+        EXPECT_EQ(form.link->Settings(), LineSettings{});
         return;
     }
     const termios line = device.Termios();
     EXPECT_EQ(device.BaudRate(), row.expectedBaud);
     // A pseudo-terminal always reports 8 data bits, whatever it was given; the size the
     // program asked for is checked on the settings it applied.
-    EXPECT_EQ(form.state.lineSettings.byteSize, row.expectedDataBits);
+    EXPECT_EQ(form.link->Settings().byteSize, row.expectedDataBits);
     EXPECT_EQ((line.c_cflag & CSTOPB) != 0, row.expectedTwoStop);
     EXPECT_EQ(line.c_cflag & PARENB, 0u);
 }

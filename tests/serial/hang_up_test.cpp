@@ -18,6 +18,7 @@
 #include "rx/log_stream_view.h"
 #include "rx/receive_state.h"
 #include "serial/hang_up_watch.h"
+#include "serial/serial_link.h"
 #include "support/device_fixture.h"
 #include "support/pseudo_terminal.h"
 
@@ -95,7 +96,7 @@ class HangUp : public ProgramWithDevice {
         form.CheckConnect->stop();
     }
     bool WaitForClose() {
-        return QTest::qWaitFor([&] { return !form.state.PortOpen(); }, kDeadlineMs);
+        return QTest::qWaitFor([&] { return !form.PortOpen(); }, kDeadlineMs);
     }
     QString LogText() {
         form.FlushLogView();
@@ -119,14 +120,14 @@ TEST_P(HangUpLoss, RunsTheChecksStepsAtOnce) {
     device.Unplug();
     ASSERT_TRUE(WaitForClose());
     EXPECT_EQ(Background(form.ComPort), GetParam().colour);
-    EXPECT_EQ(form.state.connectRequested, 1);
+    EXPECT_TRUE(form.link->ConnectRequested());
     EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
     EXPECT_FALSE(form.ComPort->isEnabled());
     EXPECT_TRUE(program.env.messages.isEmpty());
 
     // The check's own next tick finds the same state and keeps it.
     form.CheckConnectTimer();
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(Background(form.ComPort), GetParam().colour);
 }
 
@@ -141,8 +142,8 @@ TEST_F(HangUp, AutoConnectReopensWhenTheDeviceIsAlreadyBack) {
     // with the settling time the check's reopen has.
     form.AutoConnect->setChecked(true);
     device.PlugBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.reopenSettle->isActive(); }, kDeadlineMs));
-    EXPECT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.link->SettleTimer()->isActive(); }, kDeadlineMs));
+    EXPECT_TRUE(form.PortOpen());
     EXPECT_EQ(Background(form.ComPort), QColor(0, 255, 0));
     form.PortWrite("hi", 2);
     ASSERT_TRUE(device.WaitForWritten(2));

@@ -11,6 +11,7 @@
 #include "rx/log_stream_view.h"
 #include "rx/receive_fixture.h"
 #include "serial/line_errors.h"
+#include "serial/serial_link.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class LineErrorsWindow : public ReceiveFixture {
     int asked = 0;
 
     void UseDriverCounts() {
-        form.errorCountsSource = [this](LineErrorCounts& counts) {
+        form.link->errorCountsSource = [this](LineErrorCounts& counts) {
             ++asked;
             if (answer == PortResult::Ok) {
                 counts = driver;
@@ -46,9 +47,9 @@ class LineErrorsWindow : public ReceiveFixture {
 
 TEST_F(LineErrorsWindow, APseudoTerminalShowsNothingAndIsAskedOnlyAtTheOpen) {
     // The port itself answers, counted on the way.
-    form.errorCountsSource = [this](LineErrorCounts& counts) {
+    form.link->errorCountsSource = [this](LineErrorCounts& counts) {
         ++asked;
-        return form.state.portHandle.ErrorCounts(counts);
+        return form.link->Port().ErrorCounts(counts);
     };
     const QString before = ToolTip();
     Connect();
@@ -111,7 +112,7 @@ TEST_F(LineErrorsWindow, ASecondConnectionStartsFromZeroAgain) {
     ASSERT_EQ(ToolTip(), ToolTipFor({3, 0, 0, 0, 0}));
 
     form.BTConnectClick();  // disconnect: the counts are forgotten
-    ASSERT_FALSE(form.state.PortOpen());
+    ASSERT_FALSE(form.PortOpen());
     EXPECT_EQ(ToolTip(), withoutCounters);
     driver.framing += 10;
     const int askedWhileOpen = asked;

@@ -12,6 +12,7 @@
 #include "app/accessible_names.h"
 #include "serial/port_messages.h"
 #include "serial/port_tooltip.h"
+#include "serial/serial_link.h"
 #include "support/device_fixture.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_P(UntakenAtConnect, AreToldByTheTooltipAndTheDescription) {
     form.SetLineOptions(options);
     Connect();
     const QString untaken = QString::fromUtf8(row.untaken);
-    EXPECT_EQ(UntakenSettingsText(form.state.portHandle.ReadBack()), untaken);
+    EXPECT_EQ(UntakenSettingsText(form.link->Port().ReadBack()), untaken);
     if (untaken.isEmpty()) {
         EXPECT_EQ(Description(), LinkDescription(LinkState::Open));
         EXPECT_FALSE(ToolTip().contains(QStringLiteral("Драйвер"))) << ToolTip().toStdString();
@@ -106,7 +107,7 @@ TEST_F(LinkReason, ReopenThatKeepsFailingSaysWhyAndTellsItAgainOnlyWhenItChanges
     Connect();
     device.Unplug();
     form.CheckConnectTimer();
-    ASSERT_FALSE(form.state.PortOpen());
+    ASSERT_FALSE(form.PortOpen());
     EXPECT_TRUE(ToolTip().endsWith(QStringLiteral("\n") + ReopenFailureText(Missing())))
         << ToolTip().toStdString();
     EXPECT_EQ(Description(), LinkDescription(LinkState::Reopening) + ". " + Missing());
@@ -124,7 +125,7 @@ TEST_F(LinkReason, ReopenThatKeepsFailingSaysWhyAndTellsItAgainOnlyWhenItChanges
     device.HoldByOtherProcess();
     form.CheckConnectTimer();
     form.CheckConnectTimer();
-    ASSERT_FALSE(form.state.PortOpen());
+    ASSERT_FALSE(form.PortOpen());
     const QString busy = QStringLiteral("Порт %1 занят другой программой").arg(Path(device.Path()));
     EXPECT_TRUE(ToolTip().contains(QStringLiteral("Не удаётся переподключиться. ") + busy))
         << ToolTip().toStdString();
@@ -135,7 +136,7 @@ TEST_F(LinkReason, ReopenThatKeepsFailingSaysWhyAndTellsItAgainOnlyWhenItChanges
     // Reopened: the reason is gone from both.
     device.ReleaseOtherProcess();
     form.CheckConnectTimer();
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     EXPECT_FALSE(ToolTip().contains(QStringLiteral("переподключиться"))) << ToolTip().toStdString();
     EXPECT_EQ(Description(), LinkDescription(LinkState::Open));
     EXPECT_TRUE(program.env.messages.isEmpty());

@@ -30,6 +30,7 @@
 #include "serial/port_list_view.h"
 #include "serial/port_messages.h"
 #include "serial/port_tooltip.h"
+#include "serial/serial_link.h"
 #include "support/fake_device.h"
 #include "support/window_fixture.h"
 
@@ -47,8 +48,8 @@ QString Text(const std::string& bytes) {
 class PortBar : public ::testing::Test {
   protected:
     PortBar() {
-        form.portDevRoot = fake.tree.dev;
-        form.portByIdRoot = fake.tree.byId;
+        form.link->Tree().dev = fake.tree.dev;
+        form.link->Tree().byId = fake.tree.byId;
         fake.AddUsbDevice({"usb1/1-1", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI"});
         fake.AddUsbDevice({"usb1/1-2", "0403", "6001", "FTDI", "FT232R USB UART", "A907QX2C"});
     }
@@ -147,18 +148,18 @@ TEST_F(PortBar, SameAdapterIsReopenedUnderItsNewNumberAndAnotherNever) {
     ASSERT_EQ(form.ComPort->currentText(), Text(Dev("ttyUSB0")));
     form.AutoConnect->setChecked(true);
     QTest::mouseClick(form.BTConnect, Qt::LeftButton);
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
 
     Pull(first, "ttyUSB0");
     form.CheckConnectTimer();
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(Background(form.ComPort), kYellow);
 
     // Another adapter takes the old number: it is never opened in its place.
     Plug(second, "ttyUSB0", "usb1/1-2", kFtdiB);
     SetMarkRate(second->Path());
     form.CheckConnectTimer();
-    EXPECT_FALSE(form.state.PortOpen());
+    EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(Background(form.ComPort), kYellow);
     EXPECT_EQ(form.ComPort->currentText(), Text(Dev("ttyUSB0")));
     EXPECT_EQ(second->BaudRate(), 4800u);  // an open would have set the port bar's 1200
@@ -166,7 +167,7 @@ TEST_F(PortBar, SameAdapterIsReopenedUnderItsNewNumberAndAnotherNever) {
     // The adapter comes back under a new number: reopened there, and the field says so.
     Plug(third, "ttyUSB1", "usb1/1-1", kFtdiA);
     form.CheckConnectTimer();
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     EXPECT_EQ(Background(form.ComPort), kLime);
     EXPECT_EQ(form.ComPort->currentText(), Text(Dev("ttyUSB1")));
     EXPECT_TRUE(program.env.messages.isEmpty());
@@ -181,7 +182,7 @@ TEST_F(PortBar, ReopenOfAnAdapterAwaySaysSoAlsoWhileAnotherHasItsNumber) {
     form.BTRescanClick();
     form.AutoConnect->setChecked(true);
     QTest::mouseClick(form.BTConnect, Qt::LeftButton);
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     Pull(first, "ttyUSB0");
     const QString away = AdapterAwayReason(Dev("ttyUSB0"));
     for (const bool otherPlugged : {false, true}) {
@@ -189,7 +190,7 @@ TEST_F(PortBar, ReopenOfAnAdapterAwaySaysSoAlsoWhileAnotherHasItsNumber) {
             Plug(second, "ttyUSB0", "usb1/1-2", kFtdiB);
         }
         form.CheckConnectTimer();
-        EXPECT_FALSE(form.state.PortOpen());
+        EXPECT_FALSE(form.PortOpen());
         EXPECT_TRUE(
             form.ComPort->toolTip().endsWith(QStringLiteral("\n") + ReopenFailureText(away)))
             << form.ComPort->toolTip().toStdString();
@@ -203,12 +204,12 @@ TEST_F(PortBar, StableNameTypedByTheUserStaysAcrossTheReplug) {
     const std::string stable = fake.tree.byId + "/" + kFtdiA;
     form.AutoConnect->setChecked(true);
     program.ConnectTo(stable);
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     Pull(first, "ttyUSB0");
     form.CheckConnectTimer();
     Plug(second, "ttyUSB1", "usb1/1-1", kFtdiA);
     form.CheckConnectTimer();
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     EXPECT_EQ(form.ComPort->currentText(), Text(stable));
 }
 
@@ -231,7 +232,7 @@ TEST_P(PortBarMenuRows, ChoicesReachTheDeviceAtTheNextOpen) {
         Choose(form.BTConnect, entry);
     }
     QTest::mouseClick(form.BTConnect, Qt::LeftButton);
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     const termios line = first->Termios();
     EXPECT_EQ(line.c_cflag & (PARODD | CMSPAR | CRTSCTS), GetParam().cflagBits);
     EXPECT_EQ(line.c_iflag & (INPCK | IGNPAR | IXON | IXOFF), GetParam().iflagBits);
@@ -258,12 +259,12 @@ TEST_F(PortBar, MenuWhileOpenChangesTheLinesAtOnceAndTheFramingAtTheNextOpen) {
     Plug(first, "ttyUSB0", "usb1/1-1", kFtdiA);
     form.BTRescanClick();
     QTest::mouseClick(form.BTConnect, Qt::LeftButton);
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     // The port field is locked while open; the connect button still offers the menu.
     Choose(form.BTConnect, "LineDtr");
     Choose(form.BTConnect, "LineRts");
     Choose(form.BTConnect, "ParityEven");
-    EXPECT_TRUE(form.state.PortOpen());  // a device without modem lines is no failure
+    EXPECT_TRUE(form.PortOpen());  // a device without modem lines is no failure
     EXPECT_EQ(first->Termios().c_iflag & INPCK, 0u);
     EXPECT_TRUE(form.ComPort->toolTip().endsWith(
         QStringLiteral("Чётность: чётная (even); управление потоком: нет; DTR: вкл.; RTS: вкл.\n"
@@ -284,7 +285,7 @@ TEST_F(PortBar, MenuWhileOpenChangesTheLinesAtOnceAndTheFramingAtTheNextOpen) {
 
     form.BTConnectClick();
     form.BTConnectClick();
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     EXPECT_NE(first->Termios().c_iflag & INPCK, 0u);
     EXPECT_NE(first->Termios().c_cflag & CRTSCTS, 0u);
 }
@@ -355,7 +356,7 @@ TEST_P(LatencyAtOpen, WarnsOnceInTheTooltipWhileThePortIsOpen) {
     }
     form.BTRescanClick();
     QTest::mouseClick(form.BTConnect, Qt::LeftButton);
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     const QString warning = QStringLiteral("Пакеты могут делиться");
     EXPECT_EQ(form.ComPort->toolTip().contains(warning), GetParam().warned)
         << form.ComPort->toolTip().toStdString();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rx/log_line.h"
+#include "serial/serial_link.h"
 #include "tx/send_mode_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_P(SendOnConnect, AConnectSendsWhatTheModeAndTheFileSay) {
     form.TimerPeriod->stop();
     form.ComPort->setEditText(QString::fromStdString(device.Path()));
     form.BTConnectClick();
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     EXPECT_EQ(form.TimerPeriod->isActive(), row.timerStarted);
     EXPECT_EQ(Received(), row.sent);
     EXPECT_TRUE(program.env.modalWindows.isEmpty());
@@ -78,7 +79,7 @@ class SendOnReconnect : public SendModeFixture {
         device.ClearWritten();
         device.Unplug();
         form.CheckConnectTimer();  // the port is closed
-        ASSERT_FALSE(form.state.PortOpen());
+        ASSERT_FALSE(form.PortOpen());
         device.PlugBack();
         program.env.messages.clear();
     }
@@ -119,19 +120,19 @@ class SendOnReconnect : public SendModeFixture {
 // The settling time runs on the reopen's own timer; a test lets it run out at once.
 TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
     form.CheckConnectTimer();
-    ASSERT_TRUE(form.state.PortOpen());
-    ASSERT_TRUE(form.reopenSettle->isActive());
-    EXPECT_EQ(form.reopenSettle->interval(), 2000);
-    EXPECT_TRUE(form.reopenSettle->isSingleShot());
+    ASSERT_TRUE(form.PortOpen());
+    ASSERT_TRUE(form.link->SettleTimer()->isActive());
+    EXPECT_EQ(form.link->SettleTimer()->interval(), 2000);
+    EXPECT_TRUE(form.link->SettleTimer()->isSingleShot());
     // The window never blocks for it (the open's own 5 ms pause aside).
     EXPECT_TRUE(std::ranges::all_of(program.env.waits, [](int ms) { return ms <= 5; }));
     // Held while the test looks: nothing goes out before the settling time has run out.
-    form.reopenSettle->start(10 * kDeadlineMs);
-    EXPECT_EQ(WrittenAfterEveryTick(form.reopenSettle), "");
+    form.link->SettleTimer()->start(10 * kDeadlineMs);
+    EXPECT_EQ(WrittenAfterEveryTick(form.link->SettleTimer()), "");
     EXPECT_EQ(form.state.sendCount, 1);  // the connect's only
 
     program.env.Advance(2000);
-    form.reopenSettle->start(0);
+    form.link->SettleTimer()->start(0);
     ASSERT_TRUE(device.WaitForWritten(3));
     EXPECT_EQ(device.Written(), "AT\r");
     const QString stamp = QString::fromStdString(
@@ -143,12 +144,12 @@ TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
 
 TEST_F(SendOnReconnect, WhatTheDeviceSaysWhileItSettlesIsLogged) {
     form.CheckConnectTimer();
-    ASSERT_TRUE(form.reopenSettle->isActive());
+    ASSERT_TRUE(form.link->SettleTimer()->isActive());
     Send("booting\r\n");
     Tick();
     Tick();
     EXPECT_TRUE(Shown().last().endsWith(QStringLiteral("booting")));
-    EXPECT_TRUE(form.reopenSettle->isActive());
+    EXPECT_TRUE(form.link->SettleTimer()->isActive());
     EXPECT_EQ(device.Written(), "");
 }
 
@@ -168,12 +169,12 @@ TEST_F(SendOnReconnect, ADisconnectOrALossWhileSettlingSendsNothing) {
         SCOPED_TRACE(name);
         // Settling ends at the event loop's next turn, so the wait below passes the
         // moment it would have sent.
-        form.reopenSettle->setInterval(0);
+        form.link->SettleTimer()->setInterval(0);
         form.CheckConnectTimer();
-        ASSERT_TRUE(form.state.PortOpen());
-        ASSERT_TRUE(form.reopenSettle->isActive());
+        ASSERT_TRUE(form.PortOpen());
+        ASSERT_TRUE(form.link->SettleTimer()->isActive());
         end();
-        EXPECT_FALSE(form.reopenSettle->isActive());
+        EXPECT_FALSE(form.link->SettleTimer()->isActive());
         EXPECT_EQ(WrittenAfterEveryTick(), "");
         EXPECT_EQ(form.state.sendCount, 1);
         EXPECT_TRUE(program.env.modalWindows.isEmpty());  // no send tried on a closed port
@@ -183,11 +184,11 @@ TEST_F(SendOnReconnect, ADisconnectOrALossWhileSettlingSendsNothing) {
 TEST_F(SendOnReconnect, TheCheckBoxIsReadAtTheReopen) {
     form.SendAsReconn->setChecked(false);
     form.CheckConnectTimer();
-    ASSERT_TRUE(form.state.PortOpen());
-    ASSERT_TRUE(form.reopenSettle->isActive());
-    form.reopenSettle->start(0);  // past the moment the send would come
+    ASSERT_TRUE(form.PortOpen());
+    ASSERT_TRUE(form.link->SettleTimer()->isActive());
+    form.link->SettleTimer()->start(0);  // past the moment the send would come
     EXPECT_EQ(WrittenAfterEveryTick(), "");
-    EXPECT_FALSE(form.reopenSettle->isActive());
+    EXPECT_FALSE(form.link->SettleTimer()->isActive());
     EXPECT_EQ(form.state.sendCount, 1);  // the connect's only
 }
 

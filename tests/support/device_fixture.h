@@ -14,7 +14,7 @@ class ProgramWithDevice : public ::testing::Test {
     // Presses "Connect" with the device's path in the port bar; the port must open.
     void Connect() {
         TryConnect();
-        ASSERT_TRUE(form.state.PortOpen());
+        ASSERT_TRUE(form.PortOpen());
     }
     // The same for tests that expect the open to fail.
     void TryConnect() { program.ConnectTo(device.Path()); }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "rx/receive_fixture.h"
+#include "serial/serial_link.h"
 
 namespace {
 
@@ -74,12 +75,12 @@ class ReceivedWhileSending : public ReceiveFixture {
             if (chunks >= kFloodChunks) {
                 return;
             }
-            const int waiting = std::max(0, form.state.portHandle.QueuedInput());
+            const int waiting = std::max(0, form.link->Port().QueuedInput());
             device.Answer(Stream(streamed, kChunk));
             streamed += kChunk;
             ++chunks;
             QDeadlineTimer deadline(5000);
-            while (form.state.portHandle.QueuedInput() < waiting + static_cast<int>(kChunk) &&
+            while (form.link->Port().QueuedInput() < waiting + static_cast<int>(kChunk) &&
                    !deadline.hasExpired()) {
                 ::usleep(100);
             }
@@ -109,7 +110,7 @@ TEST_F(ReceivedWhileSending, TakeInEndsAfterItsRoundsWhileTheDeviceGoesOn) {
     }
     EXPECT_TRUE(lines[32].contains(QStringLiteral(" > ] ")));
     EXPECT_EQ(form.state.sendCount, 1);
-    EXPECT_GT(form.state.portHandle.QueuedInput(), 0);
+    EXPECT_GT(form.link->Port().QueuedInput(), 0);
 }
 
 TEST_F(ReceivedWhileSending, BytesThatComeAfterTheTakeInOutliveThePurge) {

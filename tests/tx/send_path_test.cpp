@@ -19,6 +19,7 @@
 #include "rx/log_line.h"
 #include "rx/receive_state.h"
 #include "rx/rx_render.h"
+#include "serial/serial_link.h"
 #include "support/device_fixture.h"
 #include "tx/send_state.h"
 
@@ -49,7 +50,7 @@ class SendPath : public ProgramWithDevice {
     bool WaitQueued(int count) {
         QElapsedTimer clock;
         clock.start();
-        while (form.state.portHandle.QueuedInput() < count) {
+        while (form.link->Port().QueuedInput() < count) {
             if (clock.elapsed() > 5000) {
                 return false;
             }
@@ -171,7 +172,7 @@ TEST_P(TakeIn, WaitingBytesBecomeReceivedEntriesAheadOfTheSentOne) {
     EXPECT_EQ(form.rx->rxTotalBytes, row.waiting.size());
     EXPECT_EQ(form.rx->readCount, static_cast<int>(row.entries.size()));
     EXPECT_EQ(form.rx->rxCount, 0);
-    EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
+    EXPECT_EQ(form.link->Port().QueuedInput(), 0);
     ASSERT_TRUE(device.WaitForWritten(row.hex ? 1 : 2));
 }
 
@@ -269,7 +270,7 @@ TEST_F(SendPath, RequestsWhileTheOpenThePortWindowIsOpenAreDropped) {
     form.MainStrCmd->setText(QStringLiteral("AT"));
     form.ButtonSendClick();
     EXPECT_EQ(program.env.modalWindows, QStringList{"OpenPortError"});
-    ASSERT_TRUE(form.state.PortOpen());
+    ASSERT_TRUE(form.PortOpen());
     EXPECT_TRUE(LogLines().isEmpty());
     EXPECT_EQ(form.state.sendCount, 0);
     EXPECT_TRUE(form.tx->history.Listed().empty());

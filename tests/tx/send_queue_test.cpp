@@ -8,6 +8,7 @@
 
 #include "rx/receive_fixture.h"
 #include "rx/rx_render.h"
+#include "serial/serial_link.h"
 #include "tx/send_state.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(SendQueue, WindowAnswersAndReceivesWhileTheLineTakesNothing) {
     EXPECT_TRUE(Shown()[1].startsWith(QStringLiteral("on")));
     EXPECT_TRUE(Shown()[2].startsWith(QStringLiteral("tw")));
     EXPECT_EQ(form.rx->rxTotalBytes, 6u);
-    EXPECT_EQ(form.state.portHandle.QueuedInput(), 0);
+    EXPECT_EQ(form.link->Port().QueuedInput(), 0);
     EXPECT_TRUE(GoingOut());
     EXPECT_EQ(device.Written(), "");
 
@@ -156,7 +157,7 @@ TEST_F(SendQueue, ClosingThePortDropsEveryPacket) {
     SendCommand(kBig);
     SendCommand("B");
     form.BTConnectClick();  // disconnect
-    ASSERT_FALSE(form.state.PortOpen());
+    ASSERT_FALSE(form.PortOpen());
     EXPECT_TRUE(Idle());
     device.ResumeReading();
     Connect();
