@@ -43,8 +43,6 @@ struct AppState {
 
     // Receive and statistics
     int32_t rxTimeoutMs = 0;
-    int32_t sendCount = 0;
-    int32_t givenUpPackets = 0;  // of the sends counted, given up before they had left
     int32_t readCount = 0;
     int32_t minReadGap = kNoReadGap;
     int32_t maxReadGap = 0;
@@ -52,11 +50,9 @@ struct AppState {
     std::array<char, kRxBufferSize> rxBuffer{};
     int32_t rxCount = 0;
     uint32_t rxTotalBytes = 0;  // byte totals count on past 2^31
-    uint32_t txTotalBytes = 0;
     bool rxBusy = false;
 
     // Sending
-    bool sendBusy = false;
     bool fileMode = false;
     int32_t playbackIndex = 0;
     int32_t lastPeriodSend = 0;

@@ -340,10 +340,6 @@ class TForm1 : public QWidget {
     void SendCommandLine();
     // A line of a command file, its bytes as they are.
     void SendFileLine(const std::string& line);
-    // The turn of the next waiting packet: the take-in, the sent entry, the byte total,
-    // the purge and the first write, the send count. A failed log-file write drops the
-    // packet before any of its bytes (reported).
-    void SendNextPacket();
     // Drops the packets going out and waiting; the port is closing.
     void DropOutgoingPackets();
     void ButtonSendClick();

@@ -29,7 +29,6 @@ void TForm1::FormCreate() {
     state.lastRxActivity = 0;
     state.rxTimeoutMs = 0;
     state.rxTotalBytes = 0;
-    state.txTotalBytes = 0;
     state.logFontSize = kDesignFontPoints;  // the log view's font size, in points
     state.doneMessagePending = false;
 
@@ -40,7 +39,6 @@ void TForm1::FormCreate() {
     }
 
     state.cancelClose = false;
-    state.sendBusy = false;
     state.rxBusy = false;
 
     // The places the layout starts from, before any resize: the help lines and the macro

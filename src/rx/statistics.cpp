@@ -11,6 +11,7 @@
 #include "rx/receive_state.h"
 #include "rx/statistics_tooltip.h"
 #include "serial/line_errors.h"
+#include "tx/send_state.h"
 
 void TForm1::TimeOutRxClick(bool up) {
     state.rxTimeoutMs = StepRxTimeout(state.rxTimeoutMs, up);
@@ -25,9 +26,8 @@ void TForm1::ShowRxTimeout() {
 void TForm1::BTClrStatClick() {
     state.minReadGap = kNoReadGap;
     state.maxReadGap = 0;
-    state.sendCount = 0;
     state.readCount = 0;
-    state.givenUpPackets = 0;
+    tx->queue.ClearCounts();
     ShowReadGaps();
     ShowReadCount();
     ShowSendCount();
@@ -37,7 +37,7 @@ void TForm1::BTClrStatClick() {
 void TForm1::ShowStatisticsToolTip() {
     const std::string errors =
         lineErrors ? LineErrorsToolTip(lineErrors->SinceConnection()) : std::string();
-    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, state.givenUpPackets)));
+    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, tx->queue.givenUpPackets)));
 }
 
 void TForm1::ShowPendingStatistics() {
@@ -54,7 +54,7 @@ void TForm1::ShowPendingStatistics() {
 }
 
 void TForm1::ShowSendCount() {
-    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(state.sendCount));
+    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(tx->queue.sendCount));
 }
 
 void TForm1::ShowReadCount() {
@@ -75,5 +75,5 @@ void TForm1::ShowReadGaps() {
 void TForm1::ShowByteTotals() {
     rx->pendingCaptions.byteTotals = false;
     StaticText3->SetCaption(
-        QStringLiteral("TX: %1 RX: %2").arg(state.txTotalBytes).arg(state.rxTotalBytes));
+        QStringLiteral("TX: %1 RX: %2").arg(tx->queue.txTotalBytes).arg(state.rxTotalBytes));
 }

@@ -158,7 +158,7 @@ void TForm1::WakePeriodTimer() {
 }
 
 bool TForm1::PacketOnItsWay() const {
-    return tx->outgoing.Active() || !tx->waiting.Empty();
+    return tx->queue.PacketOnItsWay();
 }
 
 void TForm1::TimerPeriodTimer() {

@@ -16,6 +16,7 @@
 
 namespace {
 
+const QString kTooLong = QStringLiteral("Пакет не отправлен: он длиннее 2048 байт.");
 const QString kQueueFull = QStringLiteral("Пакет не отправлен: очередь отправки заполнена.");
 
 }  // namespace
@@ -30,10 +31,11 @@ std::string TForm1::ConvAddStr(const std::string& command) {
 void TForm1::SendCommand(const OutgoingCommand& command) {
     // A request made while a send runs (from a timer ticking inside a modal window) is
     // dropped without a trace.
-    if (state.sendBusy) {
+    SendQueue& queue = tx->queue;
+    if (queue.busy) {
         return;
     }
-    SendGuard guard(state.sendBusy);
+    SendGuard guard(queue.busy);
     if (!state.PortOpen()) {
         if (OpenPortError != nullptr) {
             Env().ShowModal(*OpenPortError);
@@ -48,19 +50,14 @@ void TForm1::SendCommand(const OutgoingCommand& command) {
     // the log file records the line as it was.
     const DataMode mode = DataModeNow();
     Composition composed = ComposePacket(command.bytes, ConvAddStr(command.bytes), mode);
-    if (composed.packet.size() > kMaxPacketSize) {
-        Env().MessageBox(this, QStringLiteral("Пакет не отправлен: он длиннее 2048 байт."));
-        return;
-    }
-    if (tx->waiting.Full()) {
-        Env().MessageBox(this, kQueueFull);
+    if (const std::optional<SendRefusal> refusal = queue.Refusal(composed)) {
+        Env().MessageBox(this, *refusal == SendRefusal::TooLong ? kTooLong : kQueueFull);
         return;
     }
     tx->history.Record(command.recorded);
     // With nothing going out the packet's turn comes in this call; otherwise it waits
-    // until the packets before it have left (send_state.h).
-    tx->waiting.Push(std::move(composed));
-    tx->RunWriter();
+    // until the packets before it have left (tx/send_queue.h).
+    queue.Push(std::move(composed));
 }
 
 void TForm1::SendPortData(const std::string& command) {
@@ -75,31 +72,12 @@ void TForm1::SendFileLine(const std::string& line) {
     SendCommand(FileCommand(line, DataModeNow(), state.textEncoding));
 }
 
-void TForm1::SendNextPacket() {
-    std::optional<Composition> packet = tx->waiting.Pop();
-    if (!packet) {
-        return;
-    }
-    // What the device sent meanwhile becomes received entries ahead of the sent one, so
-    // the purge finds nothing of it to drop. Every entry is in the log file before the
-    // next step: a failed write ends the send here (reported), before any byte.
-    if (!TakeInBeforePurge()) {
-        return;
-    }
-    if (!AddLogLine(MakeLogLine(LogDirection::TX, packet->body), false, &tx->outgoingEntry)) {
-        return;
-    }
-    const int size = static_cast<int>(packet->packet.size());
-    state.txTotalBytes += static_cast<uint32_t>(size);
-    // The line first: the captions' layout is not worth a key's bytes waiting for it.
-    PortWrite(packet->packet.data(), size);
-    ShowByteTotals();
-    state.sendCount += 1;
-    ShowSendCount();
+void TForm1::PortWrite(const char* bytes, int n) {
+    tx->queue.PortWrite(bytes, n);
 }
 
 void TForm1::DropOutgoingPackets() {
-    tx->DropPackets();
+    tx->queue.DropPackets();
 }
 
 void TForm1::ButtonSendClick() {

@@ -19,6 +19,7 @@
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
 #include "support/window_fixture.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(MacroPanel, ClickInManualModePutsTheCommandLineIntoTheCommandLine) {
     form.MainStrCmd->clear();
     QTest::mouseClick(form.macroButtons[12], Qt::LeftButton);
     EXPECT_EQ(form.MainStrCmd->text(), QStringLiteral("AT+CSQ"));
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
 }
 
 TEST_F(MacroPanel, ClickOnAnEmptyMacroEmptiesTheCommandLine) {

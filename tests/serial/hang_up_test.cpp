@@ -20,6 +20,7 @@
 #include "rx/log_stream_view.h"
 #include "serial/hang_up_watch.h"
 #include "support/device_fixture.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(HangUp, ThePacketBeingCollectedIsLoggedAndDrivesNoSend) {
     ASSERT_TRUE(WaitForClose());
     EXPECT_EQ(form.state.rxCount, 0);
     EXPECT_EQ(LogText(), QStringLiteral("last words"));
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/file_error.h"
 #include "tx/command_file.h"
 #include "tx/send_mode_fixture.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(Playback, WithThePortClosedEachPressShowsTheOpenThePortWindowAndMovesOn) 
                       form.OldCmdList->visualItemRect(form.OldCmdList->item(0)).center());
     EXPECT_EQ(program.env.modalWindows, (QStringList{"OpenPortError", "OpenPortError"}));
     EXPECT_EQ(form.state.playbackIndex, 1);
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
 }
 
 TEST_F(Playback, AfterAnswerPlaysTheFileAnswerByAnswerWithOneEndMessage) {

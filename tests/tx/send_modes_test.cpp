@@ -6,6 +6,7 @@
 #include <QClipboard>
 
 #include "tx/send_mode_fixture.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -282,18 +283,18 @@ TEST_F(SendModes, APeriodicSendThatComesDueWhileAPacketGoesOutWaitsForIt) {
     device.StopReading();
     form.TimerPeriodTimer();
     ASSERT_TRUE(OnItsWay());
-    const int32_t sendsBefore = form.state.sendCount;
+    const int32_t sendsBefore = form.tx->queue.sendCount;
     program.env.Advance(1001);
     form.TimerPeriodTimer();
     program.env.Advance(5000);
     form.TimerPeriodTimer();
     // Nothing piles up behind the packet going out.
-    EXPECT_EQ(form.tx->waiting.Size(), 0u);
-    EXPECT_EQ(form.state.sendCount, sendsBefore);
+    EXPECT_EQ(form.tx->queue.waiting.Size(), 0u);
+    EXPECT_EQ(form.tx->queue.sendCount, sendsBefore);
 
     device.ResumeReading();
     // The timer looks every millisecond while the due send waits for the line.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.sendCount == sendsBefore + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.tx->queue.sendCount == sendsBefore + 1; }, 5000));
     EXPECT_EQ(Received(), (Commands{"P", "P"}));
     // The period counts from the send that happened.
     const int32_t sentAt = program.env.clock.time().msecsSinceStartOfDay();
@@ -316,14 +317,14 @@ TEST_F(SendModes, AnAnswerWhileAPacketGoesOutSendsOnceTheLineIsFree) {
         Tick();
     }
     EXPECT_EQ(Shown().size(), 3);  // the sent entry and both answers
-    EXPECT_EQ(form.state.sendCount, 1);
-    EXPECT_EQ(form.tx->waiting.Size(), 0u);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
+    EXPECT_EQ(form.tx->queue.waiting.Size(), 0u);
 
     device.ResumeReading();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.sendCount == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.tx->queue.sendCount == 2; }, 5000));
     EXPECT_EQ(Received(), (Commands{"Q", "Q"}));
     QTest::qWait(50);
-    EXPECT_EQ(form.state.sendCount, 2);  // one step for the answers, not one each
+    EXPECT_EQ(form.tx->queue.sendCount, 2);  // one step for the answers, not one each
 }
 
 }  // namespace
