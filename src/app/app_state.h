@@ -52,12 +52,6 @@ struct AppState {
     uint32_t rxTotalBytes = 0;  // byte totals count on past 2^31
     bool rxBusy = false;
 
-    // Sending
-    bool fileMode = false;
-    int32_t playbackIndex = 0;
-    int32_t lastPeriodSend = 0;
-    bool doneMessagePending = false;
-
     // Display and files
     int32_t logFontSize = 8;
     // The device's text encoding, chosen in the log view's context menu: how the view

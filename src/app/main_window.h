@@ -43,6 +43,7 @@ class TFormEditHelpCmd;
 class TInfo;
 class TOpenPortError;
 class TPlot;
+struct SendModeState;
 class TSave;
 enum class LinkState;
 
@@ -407,7 +408,6 @@ class TForm1 : public QWidget {
     // Connects the mode buttons, PeriodTX, the period timer and the file view.
     void ConnectSendModeHandlers();
     // The state of the send modes and the file view (src/tx/send_mode_state.h).
-    struct SendModeState;
     SendModeState* modes = nullptr;
 
     // ----- Send on connect (src/serial)

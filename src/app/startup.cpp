@@ -24,13 +24,10 @@ void TForm1::FormCreate() {
     SetBackground(FiltrLog, ButtonFaceColour());
 
     state.rxCount = 0;
-    state.playbackIndex = 0;
-    state.lastPeriodSend = 0;
     state.lastRxActivity = 0;
     state.rxTimeoutMs = 0;
     state.rxTotalBytes = 0;
     state.logFontSize = kDesignFontPoints;  // the log view's font size, in points
-    state.doneMessagePending = false;
 
     MainWindow->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{MainWindow, MainStrCmd, AddStrCmd, FastOldCmd,
@@ -56,7 +53,6 @@ void TForm1::FormCreate() {
 
     BTConnect->setFocus();
 
-    state.fileMode = false;
     state.logFileOpen = false;
     state.logToFile = false;
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "app/main_window.h"
+#include "tx/send_mode_state.h"
 
 void TForm1::PortConnected() {
     // The period timer rests while the port is closed; a send may be due now.
@@ -15,7 +16,7 @@ void TForm1::PortConnected() {
 }
 
 void TForm1::CheckSendDataAftConnect() {
-    if (state.fileMode) {
+    if (modes->fileMode) {
         StartSendCommands();
     } else {
         SendCommandLine();

@@ -56,9 +56,9 @@ void ShowFileView(TForm1& form, bool file) {
 }  // namespace
 
 void TForm1::ButtonReadFileClick() {
-    if (state.fileMode) {
+    if (modes->fileMode) {
         ButtonReadFile->setText(QStringLiteral("Из файла"));
-        state.fileMode = false;
+        modes->fileMode = false;
         STListName->SetCaption(FromCp1251(macros.List(state.currentList).ListName()));
         STListName->setToolTip(kListNameTip);
         // It shares its place with the list selector again, and its width.
@@ -72,8 +72,8 @@ void TForm1::ButtonReadFileClick() {
         return;
     }
     ButtonReadFile->setText(QStringLiteral("Назад"));
-    state.fileMode = true;
-    state.playbackIndex = 0;
+    modes->fileMode = true;
+    modes->playbackIndex = 0;
     STListName->setToolTip(QString());
     // The file's name reaches up to the button.
     STListName->resize(STListName->x() + ButtonReadFile->x() - 20, STListName->height());
@@ -118,12 +118,12 @@ void TForm1::SendStartClick() {
 
 void TForm1::StartSendCommands() {
     if (RBManual->isChecked() || RBAfterAns->isChecked()) {
-        const auto index = static_cast<size_t>(state.playbackIndex);
+        const auto index = static_cast<size_t>(modes->playbackIndex);
         if (index < modes->lines.size()) {
             SendFileLine(modes->lines[index]);
-            ++state.playbackIndex;
+            ++modes->playbackIndex;
         } else {
-            state.playbackIndex = 0;
+            modes->playbackIndex = 0;
             Env().MessageBox(this, AllCommandsSentText());
         }
     } else if (RBPeriod->isChecked()) {

@@ -28,7 +28,7 @@
 #include "tx/send_mode_state.h"
 #include "tx/send_state.h"
 
-TForm1::SendModeState::SendModeState(TForm1& form) : QObject(&form) {
+SendModeState::SendModeState(QObject* parent) : QObject(parent) {
     afterAnswerWait.setSingleShot(true);
     afterAnswerWait.setInterval(1);
     afterAnswerWait.setTimerType(Qt::PreciseTimer);
@@ -47,8 +47,8 @@ PeriodInputs PeriodInputsNow(TForm1& form) {
     in.period = form.modes->period;
     in.portOpen = form.state.PortOpen();
     in.lineBusy = form.PacketOnItsWay();
-    in.fileMode = form.state.fileMode;
-    in.index = form.state.playbackIndex;
+    in.fileMode = form.modes->fileMode;
+    in.index = form.modes->playbackIndex;
     in.lineCount = static_cast<int32_t>(form.modes->lines.size());
     in.cyclic = form.CiklSend->isChecked();
     return in;
@@ -73,7 +73,7 @@ void ConnectModeButton(TForm1& form, QRadioButton* button, void (TForm1::*handle
 }  // namespace
 
 void TForm1::ConnectSendModeHandlers() {
-    modes = new SendModeState(*this);
+    modes = new SendModeState(this);
     ConnectModeButton(*this, RBManual, &TForm1::RBManualClick);
     ConnectModeButton(*this, RBSel, &TForm1::RBSelClick);
     ConnectModeButton(*this, RBAfterAns, &TForm1::RBAfterAnsClick);
@@ -162,10 +162,10 @@ bool TForm1::PacketOnItsWay() const {
 }
 
 void TForm1::TimerPeriodTimer() {
-    state.doneMessagePending = true;
+    modes->doneMessagePending = true;
     const PeriodInputs in = PeriodInputsNow(*this);
-    const PeriodStep step = DecidePeriodTick(in, state.lastPeriodSend);
-    state.lastPeriodSend = step.lastSend;
+    const PeriodStep step = DecidePeriodTick(in, modes->lastPeriodSend);
+    modes->lastPeriodSend = step.lastSend;
     switch (step.action) {
         case PeriodAction::None:
             break;
@@ -174,23 +174,23 @@ void TForm1::TimerPeriodTimer() {
             break;
         case PeriodAction::SendFileLine:
             SendFileLine(modes->lines[static_cast<size_t>(in.index)]);
-            ++state.playbackIndex;
+            ++modes->playbackIndex;
             break;
         case PeriodAction::RestartFile:
-            state.playbackIndex = 0;  // the first line follows one period later
+            modes->playbackIndex = 0;  // the first line follows one period later
             break;
         case PeriodAction::EndOfFile:
             // Stopped before its message shows, so no tick runs while it is open.
             TimerPeriod->stop();
-            state.playbackIndex = 0;
-            if (state.doneMessagePending) {
-                state.doneMessagePending = false;
+            modes->playbackIndex = 0;
+            if (modes->doneMessagePending) {
+                modes->doneMessagePending = false;
                 Env().MessageBox(this, AllCommandsSentText());
             }
             return;
     }
     if (TimerPeriod->isActive()) {
-        TimerPeriod->start(PeriodRestMs(PeriodInputsNow(*this), state.lastPeriodSend));
+        TimerPeriod->start(PeriodRestMs(PeriodInputsNow(*this), modes->lastPeriodSend));
     }
 }
 
@@ -204,7 +204,7 @@ void TForm1::AfterAnswerStep() {
         return;
     }
     const AfterAnswer next =
-        DecideAfterAnswer(state.fileMode, state.playbackIndex,
+        DecideAfterAnswer(modes->fileMode, modes->playbackIndex,
                           static_cast<int32_t>(modes->lines.size()), CiklSend->isChecked());
     switch (next.action) {
         case AfterAnswerAction::SendCommandLine:
@@ -212,7 +212,7 @@ void TForm1::AfterAnswerStep() {
             break;
         case AfterAnswerAction::SendFileLine:
             SendFileLine(modes->lines[static_cast<size_t>(next.line)]);
-            state.playbackIndex = next.line + 1;
+            modes->playbackIndex = next.line + 1;
             break;
         case AfterAnswerAction::EndOfFile:
             // The position goes back to the first line once the message is closed, so
@@ -220,10 +220,10 @@ void TForm1::AfterAnswerStep() {
             modes->endMessageOpen = true;
             Env().MessageBox(this, AllCommandsSentText());
             modes->endMessageOpen = false;
-            state.playbackIndex = 0;
+            modes->playbackIndex = 0;
             break;
         case AfterAnswerAction::None:
-            state.playbackIndex = next.line;
+            modes->playbackIndex = next.line;
             break;
     }
 }

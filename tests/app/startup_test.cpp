@@ -13,6 +13,7 @@
 #include "platform/static_text.h"
 #include "platform/widget_helpers.h"
 #include "support/window_fixture.h"
+#include "tx/send_mode_state.h"
 #include "tx/send_state.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(StartUp, StatisticsStartEmpty) {
     const SendQueue& queue = form.tx->queue;
     EXPECT_EQ(queue.sendCount + s.readCount + s.rxCount + s.rxTotalBytes + queue.txTotalBytes, 0);
     EXPECT_EQ(queue.givenUpPackets, 0);
-    EXPECT_FALSE(s.rxBusy || queue.busy || s.fileMode || s.logFileOpen || s.logToFile);
+    EXPECT_FALSE(s.rxBusy || queue.busy || form.modes->fileMode || s.logFileOpen || s.logToFile);
     EXPECT_EQ(s.currentList, 1);
     EXPECT_EQ(s.logFontSize, 8);
 }
