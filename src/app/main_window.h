@@ -44,6 +44,7 @@ class TInfo;
 class TOpenPortError;
 class TPlot;
 struct SendModeState;
+struct SendState;
 class TSave;
 enum class LinkState;
 
@@ -369,7 +370,6 @@ class TForm1 : public QWidget {
     bool SaveHistory();
     StartupLoad historyLoad;
     // The send side's own state (src/tx/send_state.h), a child of this window.
-    struct SendState;
     SendState* tx = nullptr;
 
     // ----- Send modes and playback (src/tx)

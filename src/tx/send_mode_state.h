@@ -16,7 +16,11 @@ inline QString AllCommandsSentText() {
 }
 
 struct SendModeState : public QObject {
-    explicit SendModeState(QObject* parent);
+    explicit SendModeState(QObject* parent) : QObject(parent) {
+        afterAnswerWait.setSingleShot(true);
+        afterAnswerWait.setInterval(1);
+        afterAnswerWait.setTimerType(Qt::PreciseTimer);
+    }
 
     // The period that paces periodic sending: PeriodTX's value as it was when its
     // editing last ended, or when the program last set its text; a text that is no
