@@ -330,7 +330,7 @@ class TForm1 : public QWidget {
     struct ReceiveState;
     ReceiveState* rx = nullptr;
 
-    // ----- Sending (src/tx)
+    // ----- Sending (src/app/send_view.cpp; the queue in src/tx)
     // The one send: a command in its two forms (tx/outgoing_command.h) with the current
     // tail. Records it, logs the sent entry, writes the packet and counts the send. With
     // the port closed it shows the open-the-port window instead; a request during a send
@@ -372,7 +372,7 @@ class TForm1 : public QWidget {
     // The send side's own state (src/tx/send_state.h), a child of this window.
     SendState* tx = nullptr;
 
-    // ----- Send modes and playback (src/tx)
+    // ----- Send modes and playback (src/app/send_view.cpp)
     // The send-mode buttons' handlers, run whenever a button becomes selected (by the
     // user or by the settings at start-up): what each mode enables; the periodic one
     // starts the period timer, and none stops it.
@@ -386,7 +386,7 @@ class TForm1 : public QWidget {
     // a number, becomes the period in force.
     void PeriodTXExit();
     // The period timer's tick: the command line or the next file line, once a period.
-    // Between ticks that can do something the timer rests (send_modes.cpp).
+    // Between ticks that can do something the timer rests (send_view.cpp).
     void TimerPeriodTimer();
     // Enables the period timer; an enabled one goes on as it is.
     void EnablePeriodTimer();
@@ -571,7 +571,7 @@ class TForm1 : public QWidget {
     // Connects the controls' events to their handlers; each subsystem connects its own.
     void ConnectHandlers();
     void ConnectReceiveHandlers();  // src/rx
-    void ConnectSendHandlers();     // src/tx
+    void ConnectSendHandlers();     // src/app/send_view.cpp
     void ConnectMacroHandlers();    // src/macros
     void ConnectPlot();             // src/plot
     // The start-up sequence (startup.cpp).
