@@ -34,7 +34,7 @@ struct StoppedLine {
         form.BTConnectClick();
         device.StopReading();
     }
-    bool Sending() const { return form.tx->outgoing.Active(); }
+    bool Sending() const { return form.tx->queue.outgoing.Active(); }
     // A packet is going out and stuck; the writer gives it up after a second, so a new
     // one is sent whenever that has happened.
     void KeepOneGoingOut() {

@@ -20,16 +20,6 @@ struct AppState {
 
     // Receive and statistics
     int32_t rxTimeoutMs = 0;
-    int32_t sendCount = 0;
-    int32_t givenUpPackets = 0;  // of the sends counted, given up before they had left
-    uint32_t txTotalBytes = 0;   // byte totals count on past 2^31
-
-    // Sending
-    bool sendBusy = false;
-    bool fileMode = false;
-    int32_t playbackIndex = 0;
-    int32_t lastPeriodSend = 0;
-    bool doneMessagePending = false;
 
     // Display and files
     int32_t logFontSize = 8;

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
+#include "tx/send_mode_state.h"
 
 void TForm1::CaptureInitialLayout() {
     initialLayout.width = width();
@@ -29,7 +30,7 @@ void TForm1::FormCanResize() {
     LayoutNow now;
     now.width = width();
     now.height = height();
-    now.fileMode = state.fileMode;
+    now.fileMode = modes->fileMode;
     now.commandLineWidth = MainStrCmd->width();
     now.commandLineLeft = MainStrCmd->x();
     now.logViewLeft = MainWindow->x();

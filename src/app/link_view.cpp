@@ -25,6 +25,7 @@
 #include "serial/port_messages.h"
 #include "serial/port_tooltip.h"
 #include "serial/serial_link.h"
+#include "tx/send_mode_state.h"
 #include "tx/send_state.h"
 
 namespace {
@@ -219,7 +220,7 @@ void TForm1::PortConnected() {
 }
 
 void TForm1::CheckSendDataAftConnect() {
-    if (state.fileMode) {
+    if (modes->fileMode) {
         StartSendCommands();
     } else {
         SendCommandLine();
@@ -237,17 +238,6 @@ void TForm1::PortHungUp() {
     // The probe would fail on a hung-up descriptor; the check's steps run now with that
     // result, instead of at its next tick.
     link->Check(false, AutoConnect->isChecked(), PortRequest());
-}
-
-void TForm1::PortWrite(const char* bytes, int n) {
-    // The purge, then the packet goes to the send side's writer: the driver takes what
-    // it can at once, the rest follows as the line makes room (tx/send_state.h). The
-    // purge drops only output: the take-in before it has logged what the device said,
-    // and what came since is the answer's start, read by the next tick. Neither the purge
-    // nor a failing write is reported: a device that fails here is noticed by the
-    // once-a-second probe of the connection control.
-    link->Port().DiscardOutput();
-    tx->BeginPacket(std::string_view(bytes, static_cast<size_t>(std::max(0, n))));
 }
 
 void TForm1::PortQueuedInput() {

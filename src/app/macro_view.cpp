@@ -21,6 +21,7 @@
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
 #include "platform/widget_helpers.h"
+#include "tx/send_mode_state.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ void TForm1::CBListsDblClick() {
 
 void TForm1::STListNameDblClick() {
     // While a command file is loaded, STListName shows the file's name and stays.
-    if (state.fileMode) {
+    if (modes->fileMode) {
         return;
     }
     CBLists->show();

@@ -45,6 +45,8 @@ class TInfo;
 class TOpenPortError;
 class TPlot;
 class ReceiveState;
+struct SendModeState;
+struct SendState;
 class TSave;
 enum class LinkState;
 enum class PortResult;
@@ -233,9 +235,8 @@ class TForm1 : public QWidget {
     void ShowPendingStatistics();
     void CloseLogFile();
     void RxTimerTimer();
-    // Forwards to the receive object, for the port operations, the send and the close.
+    // Forwards to the receive object, for the port operations and the close.
     bool CompleteLeftPacket();
-    bool TakeInBeforePurge();
     void RxPortChanged();
     void WatchLineErrors();
     void TimeOutRxClick(bool up);
@@ -250,7 +251,7 @@ class TForm1 : public QWidget {
     void FiltrLogExit();
     void StartLogClick();
 
-    // ----- Sending (src/tx)
+    // ----- Sending (src/app/send_view.cpp; the queue in src/tx)
     // The one send: a command in its two forms (tx/outgoing_command.h) with the current
     // tail. Records it, logs the sent entry, writes the packet and counts the send. With
     // the port closed it shows the open-the-port window instead; a request during a send
@@ -262,10 +263,6 @@ class TForm1 : public QWidget {
     void SendCommandLine();
     // A line of a command file, its bytes as they are.
     void SendFileLine(const std::string& line);
-    // The turn of the next waiting packet: the take-in, the sent entry, the byte total,
-    // the purge and the first write, the send count. A failed log-file write drops the
-    // packet before any of its bytes (reported).
-    void SendNextPacket();
     // Drops the packets going out and waiting; the port is closing.
     void DropOutgoingPackets();
     void ButtonSendClick();
@@ -294,10 +291,9 @@ class TForm1 : public QWidget {
     bool SaveHistory();
     StartupLoad historyLoad;
     // The send side's own state (src/tx/send_state.h), a child of this window.
-    struct SendState;
     SendState* tx = nullptr;
 
-    // ----- Send modes and playback (src/tx)
+    // ----- Send modes and playback (src/app/send_view.cpp)
     // The send-mode buttons' handlers, run whenever a button becomes selected (by the
     // user or by the settings at start-up): what each mode enables; the periodic one
     // starts the period timer, and none stops it.
@@ -311,7 +307,7 @@ class TForm1 : public QWidget {
     // a number, becomes the period in force.
     void PeriodTXExit();
     // The period timer's tick: the command line or the next file line, once a period.
-    // Between ticks that can do something the timer rests (send_modes.cpp).
+    // Between ticks that can do something the timer rests (send_view.cpp).
     void TimerPeriodTimer();
     // Enables the period timer; an enabled one goes on as it is.
     void EnablePeriodTimer();
@@ -333,7 +329,6 @@ class TForm1 : public QWidget {
     // Connects the mode buttons, PeriodTX, the period timer and the file view.
     void ConnectSendModeHandlers();
     // The state of the send modes and the file view (src/tx/send_mode_state.h).
-    struct SendModeState;
     SendModeState* modes = nullptr;
 
     // ----- Send on connect (src/app/link_view.cpp)
@@ -473,7 +468,7 @@ class TForm1 : public QWidget {
     // Connects the controls' events to their handlers; each subsystem connects its own.
     void ConnectHandlers();
     void ConnectReceiveHandlers();  // src/rx
-    void ConnectSendHandlers();     // src/tx
+    void ConnectSendHandlers();     // src/app/send_view.cpp
     void ConnectMacroHandlers();    // src/macros
     void ConnectPlot();             // src/plot
     // The start-up sequence (startup.cpp).

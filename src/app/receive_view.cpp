@@ -26,6 +26,7 @@
 #include "rx/statistics_tooltip.h"
 #include "serial/serial_link.h"
 #include "serial/serial_port.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -113,10 +114,6 @@ void TForm1::RxTimerTimer() {
 
 bool TForm1::CompleteLeftPacket() {
     return rx->CompleteLeftPacket();
-}
-
-bool TForm1::TakeInBeforePurge() {
-    return rx->TakeIn();
 }
 
 void TForm1::RxPortChanged() {
@@ -222,9 +219,8 @@ void TForm1::ShowRxTimeout() {
 }
 
 void TForm1::BTClrStatClick() {
+    tx->queue.ClearCounts();
     rx->ClearReadStatistics();
-    state.sendCount = 0;
-    state.givenUpPackets = 0;
     ShowReadGaps();
     ShowReadCount();
     ShowSendCount();
@@ -234,7 +230,7 @@ void TForm1::BTClrStatClick() {
 void TForm1::ShowStatisticsToolTip() {
     const std::string errors =
         rx->lineErrors ? LineErrorsToolTip(rx->lineErrors->SinceConnection()) : std::string();
-    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, state.givenUpPackets)));
+    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, tx->queue.givenUpPackets)));
 }
 
 void TForm1::ShowPendingStatistics() {
@@ -251,7 +247,7 @@ void TForm1::ShowPendingStatistics() {
 }
 
 void TForm1::ShowSendCount() {
-    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(state.sendCount));
+    LSend->SetCaption(QStringLiteral("Send: ") + QString::number(tx->queue.sendCount));
 }
 
 void TForm1::ShowReadCount() {
@@ -272,5 +268,5 @@ void TForm1::ShowReadGaps() {
 void TForm1::ShowByteTotals() {
     rx->pendingCaptions.byteTotals = false;
     StaticText3->SetCaption(
-        QStringLiteral("TX: %1 RX: %2").arg(state.txTotalBytes).arg(rx->rxTotalBytes));
+        QStringLiteral("TX: %1 RX: %2").arg(tx->queue.txTotalBytes).arg(rx->rxTotalBytes));
 }

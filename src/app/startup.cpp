@@ -23,12 +23,8 @@ void TForm1::FormCreate() {
 
     SetBackground(FiltrLog, ButtonFaceColour());
 
-    state.playbackIndex = 0;
-    state.lastPeriodSend = 0;
     state.rxTimeoutMs = 0;
-    state.txTotalBytes = 0;
     state.logFontSize = kDesignFontPoints;  // the log view's font size, in points
-    state.doneMessagePending = false;
 
     MainWindow->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{MainWindow, MainStrCmd, AddStrCmd, FastOldCmd,
@@ -37,7 +33,6 @@ void TForm1::FormCreate() {
     }
 
     state.cancelClose = false;
-    state.sendBusy = false;
 
     // The places the layout starts from, before any resize: the help lines and the macro
     // grid are still at their design places too, so they are taken with the rest.
@@ -53,8 +48,6 @@ void TForm1::FormCreate() {
     }
 
     BTConnect->setFocus();
-
-    state.fileMode = false;
 
     ShowRxTimeout();
 

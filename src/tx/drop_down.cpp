@@ -1,9 +1,43 @@
 #include "tx/drop_down.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
+#include <utility>
+
+DropDownEvents::DropDownEvents(QListWidget* list, Handlers given)
+    : QObject(list), handlers(std::move(given)) {
+    list->installEventFilter(this);
+}
+
+bool DropDownEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != parent()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return handlers.keyPress && handlers.keyPress(static_cast<QKeyEvent&>(*event));
+        case QEvent::KeyRelease:
+            if (handlers.keyRelease) {
+                handlers.keyRelease(static_cast<QKeyEvent&>(*event));
+            }
+            return false;
+        case QEvent::FocusOut: {
+            // Another window becoming active or a context menu opening leaves the focus
+            // where it is: the list has not been left.
+            const Qt::FocusReason reason = static_cast<QFocusEvent&>(*event).reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                handlers.left) {
+                handlers.left();
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
 
 namespace {
 

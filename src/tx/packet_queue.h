@@ -2,7 +2,7 @@
 // The order in which packets leave the port, as plain state: the packets waiting their
 // turn, and the one going out with the rule that decides, from what the port reports,
 // whether it needs more writing, is still draining, has left, or has stalled and is
-// given up. No I/O here: the send side's writer (send_state.h) asks the port and acts.
+// given up. No I/O here: the send queue (send_queue.h) asks the port and acts.
 #include <cstddef>
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,8 @@
 #pragma once
 // What the send modes and the command-file playback keep for themselves: the period in
-// force, the lines of the loaded file as they were read, the after-answer step waiting
-// for the line, and the guard of its end message. A child object of the window.
+// force, the loaded file's lines and the playback's place in them, the period timer's
+// last send, the after-answer step waiting for the line, and the guards of the end
+// message. A child object of the window; it reads no widget.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -9,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-
 // The end message of a playback.
 inline QString AllCommandsSentText() {
     return QStringLiteral("Все команды отправлены");
 }
 
-struct TForm1::SendModeState : public QObject {
-    explicit SendModeState(TForm1& form);
+struct SendModeState : public QObject {
+    explicit SendModeState(QObject* parent) : QObject(parent) {
+        afterAnswerWait.setSingleShot(true);
+        afterAnswerWait.setInterval(1);
+        afterAnswerWait.setTimerType(Qt::PreciseTimer);
+    }
 
     // The period that paces periodic sending: PeriodTX's value as it was when its
     // editing last ended, or when the program last set its text; a text that is no
@@ -27,6 +30,15 @@ struct TForm1::SendModeState : public QObject {
     // The listed lines of the loaded file, as read (OldCmdList shows them): the file is
     // never read again, and the bytes are sent as they stand in it.
     std::vector<std::string> lines;
+    // A command file is loaded: the file view replaces the macro grid.
+    bool fileMode = false;
+    // The line of the file that goes next.
+    int32_t playbackIndex = 0;
+    // When the period timer last sent, in milliseconds since midnight.
+    int32_t lastPeriodSend = 0;
+    // Set by every tick of the period timer, cleared by the end message it shows: a
+    // playback's end is told once.
+    bool doneMessagePending = false;
     // An answer completed while a packet was on its way: the after-answer step runs
     // once the line is free (looked at every millisecond), at most one such step.
     QTimer afterAnswerWait;

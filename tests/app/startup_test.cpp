@@ -15,6 +15,8 @@
 #include "rx/receive_state.h"
 #include "serial/serial_link.h"
 #include "support/window_fixture.h"
+#include "tx/send_mode_state.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -59,8 +61,10 @@ TEST_F(StartUp, StatisticsStartEmpty) {
     const ReceiveState& r = *form.rx;
     EXPECT_EQ(r.minReadGap, 2147483647);
     EXPECT_EQ(r.maxReadGap, 0);
-    EXPECT_EQ(s.sendCount + r.readCount + r.rxCount + r.rxTotalBytes + s.txTotalBytes, 0);
-    EXPECT_FALSE(r.rxBusy || s.sendBusy || s.fileMode || r.logFileOpen || r.logToFile);
+    const SendQueue& queue = form.tx->queue;
+    EXPECT_EQ(queue.sendCount + r.readCount + r.rxCount + r.rxTotalBytes + queue.txTotalBytes, 0);
+    EXPECT_EQ(queue.givenUpPackets, 0);
+    EXPECT_FALSE(r.rxBusy || queue.busy || form.modes->fileMode || r.logFileOpen || r.logToFile);
     EXPECT_EQ(form.macroPanel.currentList, 1);
     EXPECT_EQ(s.logFontSize, 8);
 }

@@ -19,6 +19,8 @@
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
 #include "support/window_fixture.h"
+#include "tx/send_mode_state.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ TEST_F(MacroPanel, ClickInManualModePutsTheCommandLineIntoTheCommandLine) {
     form.MainStrCmd->clear();
     QTest::mouseClick(form.macroButtons[12], Qt::LeftButton);
     EXPECT_EQ(form.MainStrCmd->text(), QStringLiteral("AT+CSQ"));
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
 }
 
 TEST_F(MacroPanel, ClickOnAnEmptyMacroEmptiesTheCommandLine) {
@@ -281,7 +283,7 @@ TEST_F(MacroPanel, DoubleClicksSwapTheSelectorAndTheListName) {
 TEST_F(MacroPanel, ListNameStaysWhileACommandFileIsLoaded) {
     Show(1);
     QTest::mouseDClick(form.CBLists->lineEdit(), Qt::LeftButton);
-    form.state.fileMode = true;
+    form.modes->fileMode = true;
     form.STListName->SetCaption(QStringLiteral("commands.txt"));
     QTest::mouseDClick(form.STListName, Qt::LeftButton);
     EXPECT_TRUE(form.CBLists->isHidden());

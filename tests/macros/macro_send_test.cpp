@@ -8,6 +8,7 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "support/device_fixture.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(MacroSend, AnEmptyCommandLineSendsNothing) {
 TEST_F(MacroSend, WithThePortClosedTheOpenThePortWindowShows) {
     QTest::mouseClick(form.macroButtons[1], Qt::LeftButton);
     EXPECT_EQ(program.env.modalWindows.size(), 1);
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
 #include "receive_fixture.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ TEST_F(Statistics, ReadsChangeTheCaptionsWithTheNextBatchNotWithEachRead) {
 TEST_F(Statistics, ResetShowsNaAndTheNextGapCountsFromTheLastReadBeforeIt) {
     ReadAt(kWednesday, "12345");
     ReadAt(kWednesday.addMSecs(30));
-    form.state.sendCount = 3;
+    form.tx->queue.sendCount = 3;
     QTest::mouseClick(form.BTClrStat, Qt::LeftButton);
     EXPECT_EQ(Labels(), (QStringList{"Read: 0", "MIN_T_W:  NA", "MAX_T_W: NA", "Send: 0"}));
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0 RX: 6"));
     ReadAt(kWednesday.addMSecs(100));
     EXPECT_EQ(Labels(), (QStringList{"Read: 1", "MIN_T_W:  70", "MAX_T_W: 70", "Send: 0"}));
@@ -74,7 +75,7 @@ TEST_F(Statistics, ByteTotalsLoseTheirCommaAtTheFirstRead) {
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0, RX: 0"));
     ReadAt(kWednesday, "hello");
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0 RX: 5"));
-    form.state.txTotalBytes = 7;
+    form.tx->queue.txTotalBytes = 7;
     form.ShowByteTotals();
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 7 RX: 5"));
 }

@@ -21,6 +21,7 @@
 #include "serial/serial_link.h"
 #include "support/device_fixture.h"
 #include "support/pseudo_terminal.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(HangUp, ThePacketBeingCollectedIsLoggedAndDrivesNoSend) {
     ASSERT_TRUE(WaitForClose());
     EXPECT_EQ(form.rx->rxCount, 0);
     EXPECT_EQ(LogText(), QStringLiteral("last words"));
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "rx/log_line.h"
 #include "serial/serial_link.h"
 #include "tx/send_mode_fixture.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
     // Held while the test looks: nothing goes out before the settling time has run out.
     form.link->SettleTimer()->start(10 * kDeadlineMs);
     EXPECT_EQ(WrittenAfterEveryTick(form.link->SettleTimer()), "");
-    EXPECT_EQ(form.state.sendCount, 1);  // the connect's only
+    EXPECT_EQ(form.tx->queue.sendCount, 1);  // the connect's only
 
     program.env.Advance(2000);
     form.link->SettleTimer()->start(0);
@@ -139,7 +140,7 @@ TEST_F(SendOnReconnect, TheReopenSendsOnceItsTwoSecondsHavePassed) {
         TimeStampPrefix(LogDirection::TX, QTime::fromMSecsSinceStartOfDay(ClockMs())));
     EXPECT_EQ(Shown().last(), stamp + QStringLiteral("AT"));
     EXPECT_EQ(WrittenAfterEveryTick(), "AT\r");  // once
-    EXPECT_EQ(form.state.sendCount, 2);
+    EXPECT_EQ(form.tx->queue.sendCount, 2);
 }
 
 TEST_F(SendOnReconnect, WhatTheDeviceSaysWhileItSettlesIsLogged) {
@@ -176,7 +177,7 @@ TEST_F(SendOnReconnect, ADisconnectOrALossWhileSettlingSendsNothing) {
         end();
         EXPECT_FALSE(form.link->SettleTimer()->isActive());
         EXPECT_EQ(WrittenAfterEveryTick(), "");
-        EXPECT_EQ(form.state.sendCount, 1);
+        EXPECT_EQ(form.tx->queue.sendCount, 1);
         EXPECT_TRUE(program.env.modalWindows.isEmpty());  // no send tried on a closed port
     }
 }
@@ -189,7 +190,7 @@ TEST_F(SendOnReconnect, TheCheckBoxIsReadAtTheReopen) {
     form.link->SettleTimer()->start(0);  // past the moment the send would come
     EXPECT_EQ(WrittenAfterEveryTick(), "");
     EXPECT_FALSE(form.link->SettleTimer()->isActive());
-    EXPECT_EQ(form.state.sendCount, 1);  // the connect's only
+    EXPECT_EQ(form.tx->queue.sendCount, 1);  // the connect's only
 }
 
 TEST_F(SendOnReconnect, AReopenInAfterAnswerModeStartsTheChainAgain) {

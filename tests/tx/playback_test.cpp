@@ -9,6 +9,8 @@
 #include "platform/file_error.h"
 #include "tx/command_file.h"
 #include "tx/send_mode_fixture.h"
+#include "tx/send_mode_state.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -19,10 +21,10 @@ TEST_F(Playback, FileViewTakesThePlaceOfTheMacroViewAndBackGivesItBack) {
     form.ReadListCmd(1);
     form.RBAfterAns->setChecked(true);
     form.ButtonReadFileClick();  // the dialog cancelled: nothing changes
-    EXPECT_FALSE(form.state.fileMode);
+    EXPECT_FALSE(form.modes->fileMode);
     EXPECT_EQ(form.ButtonReadFile->text(), QStringLiteral("Из файла"));
 
-    form.state.playbackIndex = 7;
+    form.modes->playbackIndex = 7;
     LoadFile("A\nB\n");
     const QString path = QString::fromStdString(program.folder.File("commands.txt"));
     struct Shown {
@@ -41,8 +43,8 @@ TEST_F(Playback, FileViewTakesThePlaceOfTheMacroViewAndBackGivesItBack) {
         }
     };
     expectView(true);
-    EXPECT_TRUE(form.state.fileMode);
-    EXPECT_EQ(form.state.playbackIndex, 0);
+    EXPECT_TRUE(form.modes->fileMode);
+    EXPECT_EQ(form.modes->playbackIndex, 0);
     EXPECT_EQ(form.ButtonReadFile->text(), QStringLiteral("Назад"));
     EXPECT_EQ(form.STListName->text(), path);
     EXPECT_EQ(form.STListName->toolTip(), QString());
@@ -52,11 +54,11 @@ TEST_F(Playback, FileViewTakesThePlaceOfTheMacroViewAndBackGivesItBack) {
     EXPECT_EQ(Listed(), (QStringList{"A", "B"}));
     EXPECT_EQ(program.env.fileFilters, (QStringList{QString(), QString()}));  // no filter
 
-    form.state.playbackIndex = 1;
+    form.modes->playbackIndex = 1;
     form.ButtonReadFileClick();
     expectView(false);
-    EXPECT_FALSE(form.state.fileMode);
-    EXPECT_EQ(form.state.playbackIndex, 1);  // kept
+    EXPECT_FALSE(form.modes->fileMode);
+    EXPECT_EQ(form.modes->playbackIndex, 1);  // kept
     EXPECT_EQ(form.ButtonReadFile->text(), QStringLiteral("Из файла"));
     EXPECT_EQ(form.STListName->text(), QStringLiteral("Modem"));
     EXPECT_EQ(form.STListName->toolTip(), QStringLiteral("Список откроется по двойному клику"));
@@ -137,11 +139,11 @@ TEST_F(Playback, AFileThatCannotBeReadIsReportedInTheFileView) {
     form.ButtonReadFileClick();
     EXPECT_EQ(Messages(),
               QStringList{FileErrorText(NotRegular(FileAction::Read, path, FileKind::Directory))});
-    EXPECT_TRUE(form.state.fileMode);
+    EXPECT_TRUE(form.modes->fileMode);
     EXPECT_EQ(form.ButtonReadFile->text(), QStringLiteral("Назад"));
     EXPECT_EQ(form.OldCmdList->count(), 0);
     form.ButtonReadFileClick();
-    EXPECT_FALSE(form.state.fileMode);
+    EXPECT_FALSE(form.modes->fileMode);
     EXPECT_FALSE(form.CBLists->isHidden());
 }
 
@@ -170,20 +172,20 @@ TEST_F(Playback, ManualPlaybackSendsLineByLineThenEndsThenStartsAgain) {
     // The empty line's turn sends nothing but moves on; the fourth press only ends.
     EXPECT_EQ(Received(), (Commands{"A", "B", "A"}));
     EXPECT_EQ(Messages(), QStringList{kAllSent});
-    EXPECT_EQ(form.state.playbackIndex, 1);
+    EXPECT_EQ(form.modes->playbackIndex, 1);
 }
 
 TEST_F(Playback, WithThePortClosedEachPressShowsTheOpenThePortWindowAndMovesOn) {
     LoadFile("A\nB\n");
     form.SendStartClick();
     EXPECT_EQ(program.env.modalWindows, QStringList{"OpenPortError"});
-    EXPECT_EQ(form.state.playbackIndex, 1);
+    EXPECT_EQ(form.modes->playbackIndex, 1);
     form.RBSel->setChecked(true);
     QTest::mouseClick(form.OldCmdList->viewport(), Qt::LeftButton, {},
                       form.OldCmdList->visualItemRect(form.OldCmdList->item(0)).center());
     EXPECT_EQ(program.env.modalWindows, (QStringList{"OpenPortError", "OpenPortError"}));
-    EXPECT_EQ(form.state.playbackIndex, 1);
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.modes->playbackIndex, 1);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
 }
 
 TEST_F(Playback, AfterAnswerPlaysTheFileAnswerByAnswerWithOneEndMessage) {
@@ -213,7 +215,7 @@ TEST_F(Playback, AfterAnswerPlaysTheFileAnswerByAnswerWithOneEndMessage) {
     EXPECT_EQ(Messages(), QStringList{kAllSent});
     EXPECT_TRUE(Shown().last().startsWith(QStringLiteral("late")));
     EXPECT_EQ(Received().size(), 3u);
-    EXPECT_EQ(form.state.playbackIndex, 0);
+    EXPECT_EQ(form.modes->playbackIndex, 0);
 
     Answer("again");  // a later packet starts the file again
     EXPECT_EQ(Received(), (Commands{"A", "B", "C", "A"}));
@@ -226,7 +228,7 @@ TEST_F(Playback, AfterAnswerWithCiklSendGoesOnWithTheFirstLineAndEmptyLinesWait)
     form.CiklSend->setChecked(true);
     form.SendStartClick();
     Answer("1");  // the empty line: nothing sent, the chain waits
-    EXPECT_EQ(form.state.playbackIndex, 2);
+    EXPECT_EQ(form.modes->playbackIndex, 2);
     Answer("2");
     Answer("3");  // the last answered: the first line at once
     EXPECT_EQ(Received(), (Commands{"A", "B", "A"}));
@@ -244,7 +246,7 @@ TEST_F(Playback, OnlyAPacketTheReceiveTickCompletesDrivesTheNextLine) {
     Send("early");
     form.SendStartClick();
     EXPECT_EQ(Received(), (Commands{"A", "B"}));
-    EXPECT_EQ(form.state.playbackIndex, 2);
+    EXPECT_EQ(form.modes->playbackIndex, 2);
     EXPECT_TRUE(Shown()[1].startsWith(QStringLiteral("early")));
 }
 
@@ -265,9 +267,9 @@ TEST_F(PeriodicPlayback, WithoutCiklSendTheTimerStopsOnePeriodAfterTheLastLine) 
     PeriodTick(1);
     PeriodTick(1001);
     EXPECT_FALSE(form.TimerPeriod->isActive());
-    EXPECT_EQ(form.state.playbackIndex, 0);
+    EXPECT_EQ(form.modes->playbackIndex, 0);
     EXPECT_EQ(Messages(), QStringList{kAllSent});
-    EXPECT_FALSE(form.state.doneMessagePending);
+    EXPECT_FALSE(form.modes->doneMessagePending);
     program.env.Advance(5000);
     QTest::qWait(20);
     EXPECT_EQ(Received(), (Commands{"A", "B", "C"}));
@@ -284,7 +286,7 @@ TEST_F(PeriodicPlayback, WithCiklSendOnePeriodPassesWithoutASendThenTheFileAgain
     PeriodTick(1001);
     PeriodTick(1001);  // the gap
     EXPECT_EQ(Received(), (Commands{"A", "B", "C"}));
-    EXPECT_EQ(form.state.playbackIndex, 0);
+    EXPECT_EQ(form.modes->playbackIndex, 0);
     PeriodTick(1001);
     EXPECT_EQ(Received(), (Commands{"A", "B", "C", "A"}));
     EXPECT_TRUE(form.TimerPeriod->isActive());
@@ -311,7 +313,7 @@ TEST_F(PeriodicPlayback, BackToTheMacrosTheTimerGoesOnWithTheCommandLine) {
     PeriodTick(1001);
     PeriodTick(1001);
     EXPECT_EQ(Received(), (Commands{"A", "CMD", "CMD"}));
-    EXPECT_EQ(form.state.playbackIndex, 1);
+    EXPECT_EQ(form.modes->playbackIndex, 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "rx/receive_fixture.h"
 #include "serial/serial_link.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -109,7 +110,9 @@ TEST_F(ReceivedWhileSending, TakeInEndsAfterItsRoundsWhileTheDeviceGoesOn) {
         EXPECT_TRUE(lines[round].contains(QStringLiteral(" < ] "))) << round;
     }
     EXPECT_TRUE(lines[32].contains(QStringLiteral(" > ] ")));
-    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
+    EXPECT_GT(form.link->Port().QueuedInput(), 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
     EXPECT_GT(form.link->Port().QueuedInput(), 0);
 }
 

@@ -22,7 +22,7 @@ class SendModeFixture : public ReceiveFixture {
     // (the CR of "$0D"): waits for the bytes of every send counted so far, so no later
     // purge can drop them.
     std::vector<std::string> Received() {
-        const auto expected = static_cast<size_t>(form.state.sendCount);
+        const auto expected = static_cast<size_t>(form.tx->queue.sendCount);
         std::string written;
         const bool all = QTest::qWaitFor(
             [&] {

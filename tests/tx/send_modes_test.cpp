@@ -6,6 +6,8 @@
 #include <QClipboard>
 
 #include "tx/send_mode_fixture.h"
+#include "tx/send_mode_state.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ TEST_P(SendModeColumns, EachModeDoesWhatItsColumnSays) {
     (button == form.RBSel ? form.RBManual : form.RBSel)->setChecked(true);
     button->setChecked(true);
     // The first periodic tick would send at once; here the period starts now.
-    form.state.lastPeriodSend = program.env.clock.time().msecsSinceStartOfDay();
+    form.modes->lastPeriodSend = program.env.clock.time().msecsSinceStartOfDay();
     EXPECT_EQ(form.SendStart->isEnabled(), row.sendStartEnabled);
     EXPECT_EQ(form.CiklSend->isEnabled(), row.cyclicEnabled);
     EXPECT_EQ(form.TimerPeriod->isActive(), row.periodic);
@@ -47,7 +49,7 @@ TEST_P(SendModeColumns, EachModeDoesWhatItsColumnSays) {
     QTest::mouseClick(form.OldCmdList->viewport(), Qt::LeftButton, {},
                       form.OldCmdList->visualItemRect(form.OldCmdList->item(1)).center());
     Received();
-    EXPECT_EQ(form.state.playbackIndex, 0);  // a click on a line is no playback
+    EXPECT_EQ(form.modes->playbackIndex, 0);  // a click on a line is no playback
     EXPECT_EQ(form.MainStrCmd->text(), row.commandLine);
     EXPECT_TRUE(form.OldCmdList->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.MainStrCmd);
@@ -91,12 +93,12 @@ TEST_F(SendModes, PeriodicSendsTheCommandLineOncePerPeriodUntilAnotherModeIsSele
     EXPECT_EQ(Received(), (Commands{"P", "P"}));
 
     form.RBManual->setChecked(true);
-    form.state.doneMessagePending = false;
+    form.modes->doneMessagePending = false;
     PeriodTick(5000);
     EXPECT_EQ(Received(), (Commands{"P", "P"}));
     // The timer goes on ticking, and its ticks only set the flag.
     EXPECT_TRUE(form.TimerPeriod->isActive());
-    EXPECT_TRUE(form.state.doneMessagePending);
+    EXPECT_TRUE(form.modes->doneMessagePending);
 
     form.RBPeriod->setChecked(true);
     PeriodTick(0);
@@ -111,12 +113,12 @@ TEST_F(SendModes, PeriodicSendingGoesOnAcrossMidnightAtMostOnePeriodLate) {
     PeriodTick(900);
     EXPECT_EQ(Received().size(), 1u);
     PeriodTick(200);  // 00:00:00.100: the last send is taken to be now
-    EXPECT_EQ(form.state.lastPeriodSend, 100);
+    EXPECT_EQ(form.modes->lastPeriodSend, 100);
     PeriodTick(1000);
     EXPECT_EQ(Received().size(), 1u);
     PeriodTick(1);  // 00:00:01.101, 1100 ms after the send was due
     EXPECT_EQ(Received().size(), 2u);
-    EXPECT_EQ(form.state.lastPeriodSend, 1101);
+    EXPECT_EQ(form.modes->lastPeriodSend, 1101);
 }
 
 TEST_F(SendModes, AProgramsPeriodTakesEffectAtOnceAndOneThatIsNoNumberKeepsTheLast) {
@@ -282,22 +284,22 @@ TEST_F(SendModes, APeriodicSendThatComesDueWhileAPacketGoesOutWaitsForIt) {
     device.StopReading();
     form.TimerPeriodTimer();
     ASSERT_TRUE(OnItsWay());
-    const int32_t sendsBefore = form.state.sendCount;
+    const int32_t sendsBefore = form.tx->queue.sendCount;
     program.env.Advance(1001);
     form.TimerPeriodTimer();
     program.env.Advance(5000);
     form.TimerPeriodTimer();
     // Nothing piles up behind the packet going out.
-    EXPECT_EQ(form.tx->waiting.Size(), 0u);
-    EXPECT_EQ(form.state.sendCount, sendsBefore);
+    EXPECT_EQ(form.tx->queue.waiting.Size(), 0u);
+    EXPECT_EQ(form.tx->queue.sendCount, sendsBefore);
 
     device.ResumeReading();
     // The timer looks every millisecond while the due send waits for the line.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.sendCount == sendsBefore + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.tx->queue.sendCount == sendsBefore + 1; }, 5000));
     EXPECT_EQ(Received(), (Commands{"P", "P"}));
     // The period counts from the send that happened.
     const int32_t sentAt = program.env.clock.time().msecsSinceStartOfDay();
-    EXPECT_EQ(form.state.lastPeriodSend, sentAt);
+    EXPECT_EQ(form.modes->lastPeriodSend, sentAt);
     PeriodTick(1000);
     EXPECT_EQ(Received().size(), 2u);
     PeriodTick(1);
@@ -316,14 +318,14 @@ TEST_F(SendModes, AnAnswerWhileAPacketGoesOutSendsOnceTheLineIsFree) {
         Tick();
     }
     EXPECT_EQ(Shown().size(), 3);  // the sent entry and both answers
-    EXPECT_EQ(form.state.sendCount, 1);
-    EXPECT_EQ(form.tx->waiting.Size(), 0u);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
+    EXPECT_EQ(form.tx->queue.waiting.Size(), 0u);
 
     device.ResumeReading();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.sendCount == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.tx->queue.sendCount == 2; }, 5000));
     EXPECT_EQ(Received(), (Commands{"Q", "Q"}));
     QTest::qWait(50);
-    EXPECT_EQ(form.state.sendCount, 2);  // one step for the answers, not one each
+    EXPECT_EQ(form.tx->queue.sendCount, 2);  // one step for the answers, not one each
 }
 
 }  // namespace

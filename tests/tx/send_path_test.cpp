@@ -239,10 +239,10 @@ TEST_F(SendPath, PortClosedShowsTheOpenThePortWindowAndSendsNothing) {
     }
     EXPECT_TRUE(LogLines().isEmpty());
     EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 0"));
-    EXPECT_EQ(form.state.sendCount, 0);
-    EXPECT_EQ(form.state.txTotalBytes, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.txTotalBytes, 0);
     EXPECT_TRUE(form.tx->history.Listed().empty());
-    EXPECT_FALSE(form.state.sendBusy);
+    EXPECT_FALSE(form.tx->queue.busy);
 }
 
 TEST_F(SendPath, EmptyCommandWithThePortOpenDoesNothing) {
@@ -253,8 +253,8 @@ TEST_F(SendPath, EmptyCommandWithThePortOpenDoesNothing) {
     QTest::keyClick(form.MainStrCmd, Qt::Key_Return);
     EXPECT_TRUE(program.env.modalWindows.isEmpty());
     EXPECT_TRUE(LogLines().isEmpty());
-    EXPECT_EQ(form.state.sendCount, 0);
-    EXPECT_EQ(form.state.txTotalBytes, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.txTotalBytes, 0);
     // The next send's bytes are the first the device sees.
     EXPECT_EQ(SendAndReceive(QStringLiteral("X"), 3), "X\r\n");
 }
@@ -272,13 +272,13 @@ TEST_F(SendPath, RequestsWhileTheOpenThePortWindowIsOpenAreDropped) {
     EXPECT_EQ(program.env.modalWindows, QStringList{"OpenPortError"});
     ASSERT_TRUE(form.PortOpen());
     EXPECT_TRUE(LogLines().isEmpty());
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
     EXPECT_TRUE(form.tx->history.Listed().empty());
 
     // The guard is cleared afterwards: the next send goes out, and it is the first.
     program.env.whileModal = nullptr;
     EXPECT_EQ(SendAndReceive(QStringLiteral("AT"), 3), "AT\r");
-    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
 }
 
 TEST_F(SendPath, SentCommandsFillTheHistory) {
@@ -296,7 +296,7 @@ TEST_F(SendPath, LongCommandsAreSentInFullButNotRecorded) {
     EXPECT_EQ(SendAndReceive(recorded, 255), recorded.toStdString() + "\r");
     EXPECT_EQ(SendAndReceive(tooLong, 256), tooLong.toStdString() + "\r");
     EXPECT_EQ(HistoryShown(), QStringList{recorded});
-    EXPECT_EQ(form.state.sendCount, 2);
+    EXPECT_EQ(form.tx->queue.sendCount, 2);
 }
 
 TEST_F(SendPath, PacketOfMoreThan2048BytesIsRefused) {
@@ -304,14 +304,14 @@ TEST_F(SendPath, PacketOfMoreThan2048BytesIsRefused) {
     // 2047 characters and the CR of the tail make a full packet, which goes out.
     const QString full(2047, QLatin1Char('f'));
     EXPECT_EQ(SendAndReceive(full, 2048).size(), 2048u);
-    ASSERT_EQ(form.state.txTotalBytes, 2048);
+    ASSERT_EQ(form.tx->queue.txTotalBytes, 2048);
 
     const QString over(2048, QLatin1Char('o'));
     form.MainStrCmd->setText(over);
     form.ButtonSendClick();
     EXPECT_EQ(program.env.messages, QStringList{kTooLong});
-    EXPECT_EQ(form.state.txTotalBytes, 2048);
-    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(form.tx->queue.txTotalBytes, 2048);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
     EXPECT_EQ(LogLines().size(), 1);
     EXPECT_TRUE(form.tx->history.Listed().empty());
     // Nothing of it reached the line: the next send's bytes are all the device sees.
@@ -342,11 +342,11 @@ TEST_P(FullLog, FailedEntryEndsTheSendBeforeAnyByteAndAnyCount) {
     form.ButtonSendClick();
     ASSERT_EQ(program.env.messages.size(), 1);
     EXPECT_TRUE(program.env.messages[0].startsWith(QStringLiteral("No space left on device")));
-    EXPECT_EQ(form.state.sendCount, 0);
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
     EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 0"));
-    EXPECT_EQ(form.state.txTotalBytes, 0u);
-    EXPECT_FALSE(form.tx->outgoing.Active());
-    EXPECT_FALSE(form.state.sendBusy);
+    EXPECT_EQ(form.tx->queue.txTotalBytes, 0u);
+    EXPECT_FALSE(form.tx->queue.outgoing.Active());
+    EXPECT_FALSE(form.tx->queue.busy);
 
     // Recording has paused after the report, so sending works again; the device sees
     // nothing of the failed send.
@@ -355,7 +355,7 @@ TEST_P(FullLog, FailedEntryEndsTheSendBeforeAnyByteAndAnyCount) {
     form.ButtonSendClick();
     ASSERT_TRUE(device.WaitForWritten(2));
     EXPECT_EQ(device.Written(), "M\r");
-    EXPECT_EQ(form.state.sendCount, 1);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
     EXPECT_EQ(program.env.messages.size(), 1);
 }
 

@@ -32,8 +32,8 @@ class SendQueue : public ReceiveFixture {
         form.ButtonSendClick();
     }
 
-    bool GoingOut() const { return form.tx->outgoing.Active(); }
-    size_t Waiting() const { return form.tx->waiting.Size(); }
+    bool GoingOut() const { return form.tx->queue.outgoing.Active(); }
+    size_t Waiting() const { return form.tx->queue.waiting.Size(); }
     bool Idle() const { return !GoingOut() && Waiting() == 0; }
 };
 
@@ -43,7 +43,7 @@ TEST_F(SendQueue, WindowAnswersAndReceivesWhileTheLineTakesNothing) {
     EXPECT_TRUE(GoingOut());
     EXPECT_EQ(Shown(), QStringList{ViewText(kBig + "\r")});
     EXPECT_EQ(form.LSend->text(), QStringLiteral("Send: 1"));
-    EXPECT_EQ(form.state.txTotalBytes, 2048u);
+    EXPECT_EQ(form.tx->queue.txTotalBytes, 2048u);
 
     // Timers and clicks are handled, and the receive tick logs every answer.
     bool timerRan = false;
@@ -76,8 +76,8 @@ TEST_F(SendQueue, SendsWhileOneGoesOutWaitTheirTurnAndLeaveWholeInOrder) {
     // Only the first has had its turn: the others are neither logged nor counted yet.
     EXPECT_EQ(Waiting(), 2u);
     EXPECT_EQ(Shown(), QStringList{ViewText(kBig + "\r")});
-    EXPECT_EQ(form.state.sendCount, 1);
-    EXPECT_EQ(form.state.txTotalBytes, 2048u);
+    EXPECT_EQ(form.tx->queue.sendCount, 1);
+    EXPECT_EQ(form.tx->queue.txTotalBytes, 2048u);
 
     device.ResumeReading();
     ASSERT_TRUE(device.WaitForWritten(2048 + 2 + 2));
@@ -95,7 +95,7 @@ TEST_F(SendQueue, LineThatTakesNoByteForASecondGivesThePacketUp) {
     // first packet, and the next one has its turn.
     program.env.Advance(1000);
     ASSERT_TRUE(WaitFor([&] { return Waiting() == 0; }));
-    EXPECT_EQ(form.state.sendCount, 2);
+    EXPECT_EQ(form.tx->queue.sendCount, 2);
     EXPECT_EQ(Shown(), (QStringList{ViewText(kBig + "\r"), ViewText("B\r")}));
 
     // The given-up packet's bytes are gone; the device gets the next one whole.

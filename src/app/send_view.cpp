@@ -1,0 +1,617 @@
+// The window's side of sending: the controls of the command line, the tail and the
+// history, the send modes and the command-file playback, shown from the send queue
+// (tx/send_queue.h) and the send modes' state (tx/send_mode_state.h), which decide.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <optional>
+#include <utility>
+
+#include "app/main_window.h"
+#include "app/open_port_window.h"
+#include "platform/edit_field.h"
+#include "platform/environment.h"
+#include "platform/file_error.h"
+#include "platform/log_direction.h"
+#include "platform/static_text.h"
+#include "platform/text_codec.h"
+#include "rx/receive_state.h"
+#include "serial/serial_link.h"
+#include "serial/serial_port.h"
+#include "tx/command_encoding.h"
+#include "tx/command_file.h"
+#include "tx/drop_down.h"
+#include "tx/history_file.h"
+#include "tx/outgoing_command.h"
+#include "tx/send_mode_rules.h"
+#include "tx/send_mode_state.h"
+#include "tx/send_state.h"
+
+namespace {
+
+// The send queue's seams into the window: the port, the receive side's take-in, the log
+// and the statistics captions.
+SendSeams WindowSeams(TForm1& form) {
+    SendSeams seams;
+    seams.port = [&form]() -> SerialPort* {
+        return form.PortOpen() ? &form.link->Port() : nullptr;
+    };
+    seams.baudRate = [&form] { return form.link->Settings().baudRate; };
+    seams.takeIn = [&form] { return form.rx->TakeIn(); };
+    seams.logSent = [&form](const std::string& body, std::optional<LogEntryRef>& shownAs) {
+        return form.AddLogLine(form.MakeLogLine(LogDirection::TX, body), false, &shownAs);
+    };
+    seams.bytesCounted = [&form] { form.ShowByteTotals(); };
+    seams.sendCounted = [&form] { form.ShowSendCount(); };
+    seams.givenUp = [&form](std::optional<LogEntryRef> entry) {
+        if (entry) {
+            form.MarkLogEntry(*entry);
+        }
+        form.ShowStatisticsToolTip();
+    };
+    return seams;
+}
+
+}  // namespace
+
+// ----- The controls of sending
+
+void TForm1::ConnectSendHandlers() {
+    tx = new SendState(WindowSeams(*this), this);
+    // The lists' key and focus events; the template list takes no key release.
+    new DropDownEvents(
+        FastOldCmd, {[this](QKeyEvent& e) { return FastOldCmdKeyPress(e); },
+                     [this](QKeyEvent& e) { FastOldCmdKeyUp(e); }, [this] { FastOldCmdExit(); }});
+    new DropDownEvents(
+        LBTail, {[this](QKeyEvent& e) { return LBTailKeyPress(e); }, {}, [this] { LBTailExit(); }});
+
+    connect(ButtonSend, &QPushButton::clicked, this, &TForm1::ButtonSendClick);
+    MainStrCmd->keyPressHandler = [this](QKeyEvent& e) { return MainStrCmdKeyPress(e); };
+    connect(MainStrCmd, &EditField::KeyReleased, this,
+            [this](QKeyEvent* e) { MainStrCmdKeyUp(*e); });
+
+    AddStrCmd->keyPressHandler = [this](QKeyEvent& e) { return AddStrCmdKeyPress(e); };
+    connect(AddStrCmd, &EditField::KeyReleased, this, [this](QKeyEvent* e) { AddStrCmdKeyUp(*e); });
+    // A radio button's handler runs whenever it becomes selected, by the user or by code.
+    connect(RBASCII, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            RBASCIIClick();
+        }
+    });
+    connect(RBHEX, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            RBHEXClick();
+        }
+    });
+
+    connect(Str1, &StaticText::Clicked, this, &TForm1::Str1Click);
+    connect(Str2, &StaticText::Clicked, this, &TForm1::Str2Click);
+    ConnectSendModeHandlers();
+}
+
+// ----- The one send operation and the manual ways of sending: the send button and the
+// keys of the command line
+
+namespace {
+
+const QString kTooLong = QStringLiteral("Пакет не отправлен: он длиннее 2048 байт.");
+const QString kQueueFull = QStringLiteral("Пакет не отправлен: очередь отправки заполнена.");
+
+}  // namespace
+
+std::string TForm1::ConvAddStr(const std::string& command) {
+    // The command is in the device's encoding here (SendCommand): so is the typed tail.
+    const DataMode mode = DataModeNow();
+    return ::ConvAddStr(TypedInDeviceEncoding(AddStrCmd->text(), mode, state.textEncoding), command,
+                        mode);
+}
+
+void TForm1::SendCommand(const OutgoingCommand& command) {
+    // A request made while a send runs (from a timer ticking inside a modal window) is
+    // dropped without a trace.
+    SendQueue& queue = tx->queue;
+    if (queue.busy) {
+        return;
+    }
+    SendGuard guard(queue.busy);
+    if (!PortOpen()) {
+        if (OpenPortError != nullptr) {
+            Env().ShowModal(*OpenPortError);
+        }
+        return;
+    }
+    if (command.bytes.empty()) {
+        return;
+    }
+    // The sent entry's body is the packet, the bytes that went out, as a received entry
+    // holds what came in: the view reads both directions in the device's encoding, and
+    // the log file records the line as it was.
+    const DataMode mode = DataModeNow();
+    Composition composed = ComposePacket(command.bytes, ConvAddStr(command.bytes), mode);
+    if (const std::optional<SendRefusal> refusal = queue.Refusal(composed)) {
+        Env().MessageBox(this, *refusal == SendRefusal::TooLong ? kTooLong : kQueueFull);
+        return;
+    }
+    tx->history.Record(command.recorded);
+    // With nothing going out the packet's turn comes in this call; otherwise it waits
+    // until the packets before it have left (tx/send_queue.h).
+    queue.Push(std::move(composed));
+}
+
+void TForm1::SendPortData(const std::string& command) {
+    SendCommand(ProgramCommand(command, DataModeNow(), state.textEncoding));
+}
+
+void TForm1::SendCommandLine() {
+    SendCommand(TypedCommand(MainStrCmd->text(), DataModeNow(), state.textEncoding));
+}
+
+void TForm1::SendFileLine(const std::string& line) {
+    SendCommand(FileCommand(line, DataModeNow(), state.textEncoding));
+}
+
+void TForm1::PortWrite(const char* bytes, int n) {
+    tx->queue.PortWrite(bytes, n);
+}
+
+void TForm1::DropOutgoingPackets() {
+    tx->queue.DropPackets();
+}
+
+void TForm1::ButtonSendClick() {
+    SendCommandLine();
+}
+
+bool TForm1::MainStrCmdKeyPress(QKeyEvent& event) {
+    if (IsEnterKey(event)) {
+        SendCommandLine();
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        MainStrCmd->clear();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::MainStrCmdKeyUp(QKeyEvent& event) {
+    // A held key repeats its presses only: the key comes up once, when let go.
+    if (event.key() == Qt::Key_Down && !event.isAutoRepeat()) {
+        OpenHistoryDropDown();
+    }
+}
+
+// ----- The tail field, its list of checksum templates and the default tails of the
+// data-mode buttons
+
+void TForm1::RBASCIIClick() {
+    AddStrCmd->setText(QStringLiteral("$0D"));
+}
+
+void TForm1::RBHEXClick() {
+    AddStrCmd->clear();
+}
+
+bool TForm1::AddStrCmdKeyPress(QKeyEvent& event) {
+    if (IsEnterKey(event)) {
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        AddStrCmd->clear();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::AddStrCmdKeyUp(QKeyEvent& event) {
+    if (event.key() == Qt::Key_Down && !event.isAutoRepeat()) {
+        ShowDropDown(LBTail);
+    }
+}
+
+void TForm1::Str2Click() {
+    ToggleDropDown(LBTail);
+}
+
+bool TForm1::LBTailKeyPress(QKeyEvent& event) {
+    return DropDownKeyPress(LBTail, AddStrCmd, event);
+}
+
+void TForm1::LBTailExit() {
+    LBTail->hide();
+}
+
+// ----- The history's drop-down list under the command line, and the steps that load
+// and save its file at start-up and shut-down
+
+void TForm1::ReadOldCmd() {
+    FastOldCmd->clear();
+    for (const std::string& entry : tx->history.Listed()) {
+        FastOldCmd->addItem(FromCp1251(entry));
+    }
+}
+
+void TForm1::OpenHistoryDropDown() {
+    ReadOldCmd();
+    ShowDropDown(FastOldCmd);
+}
+
+void TForm1::Str1Click() {
+    ReadOldCmd();
+    ToggleDropDown(FastOldCmd);
+}
+
+bool TForm1::FastOldCmdKeyPress(QKeyEvent& event) {
+    // Taking an entry only fills the command line; nothing is sent.
+    return DropDownKeyPress(FastOldCmd, MainStrCmd, event);
+}
+
+void TForm1::FastOldCmdKeyUp(QKeyEvent&) {
+    // Releasing a key in the history list does nothing.
+}
+
+void TForm1::FastOldCmdExit() {
+    FastOldCmd->hide();
+}
+
+bool TForm1::LoadHistory() {
+    const FileError failure = LoadHistoryFile(kHistoryFileName, tx->history);
+    historyLoad.Record(failure);
+    if (failure.Failed()) {
+        Env().MessageBox(this, FileErrorText(failure));
+        return false;
+    }
+    ReadOldCmd();
+    return true;
+}
+
+bool TForm1::SaveHistory() {
+    // A file that was not loaded holds what this run never saw: it is left as it is.
+    if (!historyLoad.MayWriteBack()) {
+        return true;
+    }
+    const FileError failure = SaveHistoryFile(kHistoryFileName, tx->history);
+    if (failure.Failed()) {
+        Env().MessageBox(this, FileErrorText(failure));
+        return false;
+    }
+    return true;
+}
+
+// ----- The send modes: the four mode buttons, the period field, the period timer and
+// the after-answer step
+//
+// The period in force changes when the editing of its field ends, by Enter or by the
+// focus leaving the field, never at each key: typing 300 over 1000 passes through 3 and
+// 30, which would pace sends a few milliseconds apart meanwhile. A text set by the
+// program (the settings at start-up) is no editing and takes effect at once.
+//
+// The period timer is enabled and disabled as a 1 ms timer would be, but between ticks
+// that can do something it rests: after each tick it sleeps until the period runs out
+// or midnight comes (at most kPeriodMaxRestMs), and whatever else could make a tick
+// matter sooner wakes it at once (the periodic mode selected, the period's text
+// changed, the port opened). Its other ticks would only set doneMessagePending again,
+// which nothing but its own end message clears, so every send and that flag come out
+// as the 1 ms ticks would give them, without a wake-up every millisecond.
+
+namespace {
+
+// What a tick of the period timer looks at, now.
+PeriodInputs PeriodInputsNow(TForm1& form) {
+    PeriodInputs in;
+    in.periodMode = form.RBPeriod->isChecked();
+    if (!in.periodMode) {
+        return in;  // nothing else matters
+    }
+    in.now = Env().Now().time().msecsSinceStartOfDay();
+    in.period = form.modes->period;
+    in.portOpen = form.PortOpen();
+    in.lineBusy = form.PacketOnItsWay();
+    in.fileMode = form.modes->fileMode;
+    in.index = form.modes->playbackIndex;
+    in.lineCount = static_cast<int32_t>(form.modes->lines.size());
+    in.cyclic = form.CiklSend->isChecked();
+    return in;
+}
+
+// The controls each mode enables: SendStart, CiklSend; OldCmdList always.
+void EnableForMode(TForm1& form, bool sendStart, bool cyclic) {
+    form.SendStart->setEnabled(sendStart);
+    form.CiklSend->setEnabled(cyclic);
+    form.OldCmdList->setEnabled(true);
+}
+
+void ConnectModeButton(TForm1& form, QRadioButton* button, void (TForm1::*handler)()) {
+    // A radio button's handler runs whenever it becomes selected, by the user or by code.
+    QObject::connect(button, &QRadioButton::toggled, &form, [&form, handler](bool on) {
+        if (on) {
+            (form.*handler)();
+        }
+    });
+}
+
+}  // namespace
+
+void TForm1::ConnectSendModeHandlers() {
+    modes = new SendModeState(this);
+    ConnectModeButton(*this, RBManual, &TForm1::RBManualClick);
+    ConnectModeButton(*this, RBSel, &TForm1::RBSelClick);
+    ConnectModeButton(*this, RBAfterAns, &TForm1::RBAfterAnsClick);
+    ConnectModeButton(*this, RBPeriod, &TForm1::RBPeriodClick);
+    PeriodTX->keyPressHandler = [this](QKeyEvent& e) { return PeriodTXKeyPress(e); };
+    modes->period = PeriodFromText(ToCp1251(PeriodTX->text())).value_or(modes->period);
+    connect(PeriodTX, &QLineEdit::editingFinished, this, &TForm1::PeriodTXExit);
+    connect(PeriodTX, &QLineEdit::textChanged, this, [this] {
+        // While the field has the keyboard focus it is being edited (the edits it makes
+        // itself, as the cut of a paste to its length, included).
+        if (!PeriodTX->hasFocus()) {
+            PeriodTXExit();
+        }
+    });
+    connect(TimerPeriod, &QTimer::timeout, this, &TForm1::TimerPeriodTimer);
+    connect(&modes->afterAnswerWait, &QTimer::timeout, this, [this] {
+        // The mode or the port changed while the answer waited: it drives nothing now.
+        if (RBAfterAns->isChecked() && PortOpen()) {
+            AfterAnswerStep();
+        }
+    });
+
+    connect(ButtonReadFile, &QPushButton::clicked, this, &TForm1::ButtonReadFileClick);
+    connect(SendStart, &QPushButton::clicked, this, &TForm1::SendStartClick);
+    // A line becomes selected: by every click on a line, or by the keys (a change of the
+    // current line with no mouse button down; a press's own change is its click's).
+    connect(OldCmdList, &QListWidget::itemClicked, this, &TForm1::OldCmdListClick);
+    connect(OldCmdList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && QApplication::mouseButtons() == Qt::NoButton) {
+            OldCmdListClick();
+        }
+    });
+}
+
+void TForm1::RBManualClick() {
+    EnableForMode(*this, true, false);
+}
+
+void TForm1::RBSelClick() {
+    EnableForMode(*this, false, false);
+}
+
+void TForm1::RBAfterAnsClick() {
+    EnableForMode(*this, true, true);
+}
+
+void TForm1::RBPeriodClick() {
+    EnableForMode(*this, true, true);
+    EnablePeriodTimer();
+    WakePeriodTimer();  // it may be resting while another mode was selected
+}
+
+bool TForm1::PeriodTXKeyPress(QKeyEvent& event) {
+    // Typed characters are the printable ones: Backspace, Delete and the editing
+    // shortcuts (copy, paste, undo) are keys, and pass.
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint()) {
+        return false;
+    }
+    return !(text.size() == 1 && text.front() >= QLatin1Char('0') &&
+             text.front() <= QLatin1Char('9'));
+}
+
+void TForm1::PeriodTXExit() {
+    const std::optional<int32_t> period = PeriodFromText(ToCp1251(PeriodTX->text()));
+    if (period && *period != modes->period) {
+        modes->period = *period;
+        WakePeriodTimer();
+    }
+}
+
+void TForm1::EnablePeriodTimer() {
+    if (!TimerPeriod->isActive()) {
+        TimerPeriod->start(1);
+    }
+}
+
+void TForm1::WakePeriodTimer() {
+    if (TimerPeriod->isActive()) {
+        TimerPeriod->start(1);
+    }
+}
+
+bool TForm1::PacketOnItsWay() const {
+    return tx->queue.PacketOnItsWay();
+}
+
+void TForm1::TimerPeriodTimer() {
+    modes->doneMessagePending = true;
+    const PeriodInputs in = PeriodInputsNow(*this);
+    const PeriodStep step = DecidePeriodTick(in, modes->lastPeriodSend);
+    modes->lastPeriodSend = step.lastSend;
+    switch (step.action) {
+        case PeriodAction::None:
+            break;
+        case PeriodAction::SendCommandLine:
+            SendCommandLine();
+            break;
+        case PeriodAction::SendFileLine:
+            SendFileLine(modes->lines[static_cast<size_t>(in.index)]);
+            ++modes->playbackIndex;
+            break;
+        case PeriodAction::RestartFile:
+            modes->playbackIndex = 0;  // the first line follows one period later
+            break;
+        case PeriodAction::EndOfFile:
+            // Stopped before its message shows, so no tick runs while it is open.
+            TimerPeriod->stop();
+            modes->playbackIndex = 0;
+            if (modes->doneMessagePending) {
+                modes->doneMessagePending = false;
+                Env().MessageBox(this, AllCommandsSentText());
+            }
+            return;
+    }
+    if (TimerPeriod->isActive()) {
+        TimerPeriod->start(PeriodRestMs(PeriodInputsNow(*this), modes->lastPeriodSend));
+    }
+}
+
+void TForm1::AfterAnswerStep() {
+    if (modes->endMessageOpen) {
+        return;
+    }
+    // Automatic sends never pile up: the step waits until the packet going out has left.
+    if (PacketOnItsWay()) {
+        modes->afterAnswerWait.start();
+        return;
+    }
+    const AfterAnswer next =
+        DecideAfterAnswer(modes->fileMode, modes->playbackIndex,
+                          static_cast<int32_t>(modes->lines.size()), CiklSend->isChecked());
+    switch (next.action) {
+        case AfterAnswerAction::SendCommandLine:
+            SendCommandLine();
+            break;
+        case AfterAnswerAction::SendFileLine:
+            SendFileLine(modes->lines[static_cast<size_t>(next.line)]);
+            modes->playbackIndex = next.line + 1;
+            break;
+        case AfterAnswerAction::EndOfFile:
+            // The position goes back to the first line once the message is closed, so
+            // the packets that arrive while it is open find the end again.
+            modes->endMessageOpen = true;
+            Env().MessageBox(this, AllCommandsSentText());
+            modes->endMessageOpen = false;
+            modes->playbackIndex = 0;
+            break;
+        case AfterAnswerAction::None:
+            modes->playbackIndex = next.line;
+            break;
+    }
+}
+
+void TForm1::CyclicRestart() {
+    if (CiklSend->isChecked() && RBPeriod->isChecked()) {
+        EnablePeriodTimer();
+    }
+}
+
+// ----- Command-file playback: the file view that replaces the macro grid ("Из файла" and
+// "Назад"), a click on a file line, and "Отправить из файла". The lines are kept as the
+// file's bytes and go out as they are (FileCommand); they are shown as the device's
+// encoding reads them.
+
+namespace {
+
+const QString kListNameTip = QStringLiteral("Список откроется по двойному клику");
+
+// What the user is told of a file that was read only in part.
+QString BigFileText(const CommandFile& file) {
+    if (file.cut) {
+        static_assert(kMaxCommandFileBytes == 1 << 20, "the message names the size");
+        return QStringLiteral("Большой файл: прочитан только его первый мегабайт");
+    }
+    return QStringLiteral("Большой файл");
+}
+
+// The listed lines into the view, and kept as read for sending.
+void ShowCommandLines(TForm1& form, std::vector<std::string> lines) {
+    form.OldCmdList->clear();
+    for (const std::string& line : lines) {
+        form.OldCmdList->addItem(DeviceText(line, form.state.textEncoding));
+    }
+    form.modes->lines = std::move(lines);
+}
+
+// The file view in place of the macro view, or back.
+void ShowFileView(TForm1& form, bool file) {
+    form.CBLists->setVisible(!file);
+    form.CiklSend->setVisible(file);
+    form.STListName->setVisible(file);
+    form.OldCmdList->setVisible(file);
+    form.SendStart->setVisible(file);
+    form.EditAllCmd->setVisible(!file);
+    form.RBName->setVisible(!file);
+    form.RbData->setVisible(!file);
+}
+
+}  // namespace
+
+void TForm1::ButtonReadFileClick() {
+    if (modes->fileMode) {
+        ButtonReadFile->setText(QStringLiteral("Из файла"));
+        modes->fileMode = false;
+        STListName->SetCaption(FromCp1251(macroPanel.Current().ListName()));
+        STListName->setToolTip(kListNameTip);
+        // It shares its place with the list selector again, and its width.
+        STListName->resize(CBLists->width(), STListName->height());
+        ShowCommandLines(*this, {});
+        ShowFileView(*this, false);
+        return;  // the position and the period timer go on as they are
+    }
+    const QString path = Env().OpenFileName(this, QString());
+    if (path.isEmpty()) {
+        return;
+    }
+    ButtonReadFile->setText(QStringLiteral("Назад"));
+    modes->fileMode = true;
+    modes->playbackIndex = 0;
+    STListName->setToolTip(QString());
+    // The file's name reaches up to the button.
+    STListName->resize(STListName->x() + ButtonReadFile->x() - 20, STListName->height());
+    CiklSend->setEnabled(RBAfterAns->isChecked() || RBPeriod->isChecked());
+    OldCmdList->setEnabled(true);
+    ShowFileView(*this, true);
+    STListName->SetCaption(path);
+
+    CommandFile file;
+    const FileError failure = ReadCommandFile(QFile::encodeName(path).toStdString(), file);
+    ShowCommandLines(*this, std::move(file.lines));
+    if (failure.Failed()) {
+        Env().MessageBox(this, FileErrorText(failure));
+        return;
+    }
+    if (file.linesRead == kMaxCommandFileLines || file.cut) {
+        Env().MessageBox(this, BigFileText(file));
+    }
+}
+
+void TForm1::OldCmdListClick() {
+    const int row = OldCmdList->currentRow();
+    if (row < 0 || row >= static_cast<int>(modes->lines.size())) {
+        return;
+    }
+    // The list takes no click while the line is sent (the open-the-port window may show).
+    OldCmdList->setEnabled(false);
+    const std::string line = modes->lines[static_cast<size_t>(row)];
+    if (RBSel->isChecked()) {
+        SendFileLine(line);
+    } else {
+        // Read as the device reads it, so that the command line sends the same bytes.
+        MainStrCmd->setText(DeviceText(line, state.textEncoding));
+    }
+    OldCmdList->setEnabled(true);
+    MainStrCmd->setFocus();
+}
+
+void TForm1::SendStartClick() {
+    StartSendCommands();
+}
+
+void TForm1::StartSendCommands() {
+    if (RBManual->isChecked() || RBAfterAns->isChecked()) {
+        const auto index = static_cast<size_t>(modes->playbackIndex);
+        if (index < modes->lines.size()) {
+            SendFileLine(modes->lines[index]);
+            ++modes->playbackIndex;
+        } else {
+            modes->playbackIndex = 0;
+            Env().MessageBox(this, AllCommandsSentText());
+        }
+    } else if (RBPeriod->isChecked()) {
+        EnablePeriodTimer();
+    }
+}
