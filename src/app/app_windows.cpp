@@ -24,7 +24,7 @@ AppWindows::AppWindows(const std::string& portListRoot)
     Form1.OpenPortError = &OpenPortError;
     SetAccessibleNames(OpenPortError);
     // The plot's own settings wait beside the record; the main window read them first.
-    Plot.ApplySettings(PlotSettingsFromPairs(Form1.settingsExtra.Values()));
+    Plot.ApplySettings(PlotSettingsFromPairs(Form1.files.settingsExtra.Values()));
     Form1.Plot = &Plot;
 }
 

@@ -132,6 +132,14 @@ void RestUntilNextSecond(QTimer& timer, qint64 nowMs) {
     timer.start(MsToNextSecond(nowMs));
 }
 
+// A help topic (or the general text) in the twelve help lines.
+void ShowHelpTopic(TForm1& form, HelpTopic topic) {
+    const HelpLines& lines = HelpTopicLines(topic);
+    for (int i = 1; i <= kHelpLineCount; ++i) {
+        form.helpLines[i]->SetCaption(QString::fromUtf8(lines[static_cast<size_t>(i - 1)]));
+    }
+}
+
 }  // namespace
 
 // ----- Help panel
@@ -146,15 +154,8 @@ void TForm1::ClearHelp() {
     }
 }
 
-void TForm1::ShowHelpTopic(HelpTopic topic) {
-    const HelpLines& lines = HelpTopicLines(topic);
-    for (int i = 1; i <= kHelpLineCount; ++i) {
-        helpLines[i]->SetCaption(QString::fromUtf8(lines[static_cast<size_t>(i - 1)]));
-    }
-}
-
 void TForm1::OutHelpHelp() {
-    ShowHelpTopic(HelpTopic::Help);
+    ShowHelpTopic(*this, HelpTopic::Help);
 }
 
 void TForm1::HelpControlMouseMove(int slot) {
@@ -198,7 +199,7 @@ void TForm1::CustomFunctionsTimer() {
     CyclicRestart();
     // The dwell detection: a topic for a control the pointer has rested on.
     for (const int slot : housekeeping.hover.Tick([] { return Env().PointerPos(); })) {
-        ShowHelpTopic(TopicOfSlot(slot));
+        ShowHelpTopic(*this, TopicOfSlot(slot));
     }
 
     // With nothing pending, rest until the next second.

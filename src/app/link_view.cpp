@@ -41,14 +41,107 @@ QString FileName(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
+// The device path for the text of ComPort, in the file system's encoding.
+std::string PortDevicePath(const TForm1& form) {
+    // A path is the file system's bytes, never Windows-1251: that is only for the line.
+    return DevicePathForName(QFile::encodeName(form.ComPort->currentText()).toStdString());
+}
+
+// What an open asks for, as the port bar shows it now.
+OpenRequest PortRequest(const TForm1& form) {
+    return OpenRequest{
+        PortDevicePath(form),
+        {ComboText(form.BaudRate), ComboText(form.ComBits), SelectedItem(form.ComStopBits)},
+        form.state.rxTimeoutMs};
+}
+
+// The controls that choose the port and its line.
+void SetPortControlsEnabled(TForm1& form, bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form.ComPort, form.BaudRate, form.BTRescan, form.ComBits, form.ComStopBits}) {
+        control->setEnabled(enabled);
+    }
+}
+
+// ComPort's colour and description for the link state, with what the user should know of
+// it: the settings the driver did not take while open, why the reopen fails while
+// reopening (forgotten in any other state).
+void ShowLink(TForm1& form, LinkState state) {
+    QString detail;
+    if (state == LinkState::Reopening) {
+        detail = form.link->ReopenFailure();
+    } else if (state == LinkState::Open && form.link->IsOpen()) {
+        detail = UntakenSettingsText(form.link->Port().ReadBack());
+    }
+    ShowLinkState(form.ComPort, state, detail);
+}
+
+// ComPort's tooltip: the full path, what the port is, the line choices, what the driver
+// did not take, why a reopen fails.
+void ShowPortToolTip(TForm1& form) {
+    const SerialLink& link = *form.link;
+    PortToolTipFacts facts;
+    facts.path = PortDevicePath(form);
+    if (const std::optional<PortEntry> entry = PortEntryForPath(facts.path, link.Tree())) {
+        facts.details = PortDetails(*entry);
+    }
+    facts.options = link.Options();
+    if (link.IsOpen()) {
+        facts.openLine = link.Settings();
+        facts.readBack = link.Port().ReadBack();
+    }
+    facts.reopenFailure = link.ReopenFailure();
+    facts.latency = link.Latency();
+    // Only a change is set: every setting is news of a changed tooltip to the widget,
+    // and the reopen's attempts come once a second.
+    const QString toolTip = LiteralToolTip(PortToolTip(facts));
+    if (form.ComPort->toolTip() != toolTip) {
+        form.ComPort->setToolTip(toolTip);
+    }
+}
+
+// The port bar's context menu (right click on ComPort or BTConnect): parity and flow
+// control, applied at the next open, and DTR and RTS, at once while open.
+void ShowPortBarMenu(TForm1& form, QWidget* source, const QPoint& position) {
+    // The port field keeps its own editing actions above the choices. Built afresh each
+    // time, so it always shows the choices as they stand.
+    QLineEdit* field = form.ComPort->lineEdit();
+    QMenu* menu = source == field ? field->createStandardContextMenu() : new QMenu(&form);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!menu->isEmpty()) {
+        menu->addSeparator();
+    }
+    AddPortBarChoices(menu, form.link->Options(), [&form](const LineOptionsEdit& edit) {
+        LineOptions changed = form.link->Options();
+        edit(changed);
+        form.SetLineOptions(changed);
+    });
+    menu->popup(source->mapToGlobal(position));
+}
+
+// The port's descriptor has hung up: the packet being collected is completed, then the
+// check's steps run at once, as its next tick would run them.
+void PortHungUp(TForm1& form) {
+    if (!form.link->IsOpen()) {
+        return;
+    }
+    // The device is gone, so nothing more comes for the packet being collected: it is
+    // completed now, as the inactivity time would have completed it before the probe
+    // noticed the loss.
+    form.rx->CompleteOnHangUp();
+    // The probe would fail on a hung-up descriptor; the check's steps run now with that
+    // result, instead of at its next tick.
+    form.link->Check(false, form.AutoConnect->isChecked(), PortRequest(form));
+}
+
 }  // namespace
 
 void TForm1::ConnectLinkHandlers() {
-    connect(link, &SerialLink::opened, this, [this] { ShowLink(LinkState::Open); });
-    connect(link, &SerialLink::reopened, this, [this] { ShowLink(LinkState::Open); });
-    connect(link, &SerialLink::lost, this, [this] { ShowLink(LinkState::Lost); });
-    connect(link, &SerialLink::reopening, this, [this] { ShowLink(LinkState::Reopening); });
-    connect(link, &SerialLink::closed, this, [this] { ShowLink(LinkState::Closed); });
+    connect(link, &SerialLink::opened, this, [this] { ShowLink(*this, LinkState::Open); });
+    connect(link, &SerialLink::reopened, this, [this] { ShowLink(*this, LinkState::Open); });
+    connect(link, &SerialLink::lost, this, [this] { ShowLink(*this, LinkState::Lost); });
+    connect(link, &SerialLink::reopening, this, [this] { ShowLink(*this, LinkState::Reopening); });
+    connect(link, &SerialLink::closed, this, [this] { ShowLink(*this, LinkState::Closed); });
     connect(link, &SerialLink::settled, this, &TForm1::PortConnected);
     connect(link, &SerialLink::portMoved, this,
             [this](const std::string& path) { ComPort->setEditText(FileName(path)); });
@@ -61,8 +154,8 @@ void TForm1::ConnectLinkHandlers() {
         RxPortChanged();
         WatchLineErrors();
     });
-    connect(link, &SerialLink::hungUp, this, &TForm1::PortHungUp);
-    connect(link, &SerialLink::factsChanged, this, &TForm1::ShowPortToolTip);
+    connect(link, &SerialLink::hungUp, this, [this] { PortHungUp(*this); });
+    connect(link, &SerialLink::factsChanged, this, [this] { ShowPortToolTip(*this); });
 }
 
 bool TForm1::PortOpen() const {
@@ -96,112 +189,45 @@ void TForm1::BTRescanClick() {
     ScanPorts();
 }
 
-std::string TForm1::PortDevicePath() const {
-    // A path is the file system's bytes, never Windows-1251: that is only for the line.
-    return DevicePathForName(QFile::encodeName(ComPort->currentText()).toStdString());
-}
-
-OpenRequest TForm1::PortRequest() const {
-    return OpenRequest{PortDevicePath(),
-                       {ComboText(BaudRate), ComboText(ComBits), SelectedItem(ComStopBits)},
-                       state.rxTimeoutMs};
-}
-
 PortResult TForm1::OpenPort() {
-    return link->Open(PortRequest());
+    return link->Open(PortRequest(*this));
 }
 
 void TForm1::ClosePort() {
     link->Close();
 }
 
-bool TForm1::PortProbe() {
-    return link->Probe();
-}
-
-void TForm1::SetPortControlsEnabled(bool enabled) {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ComPort, BaudRate, BTRescan, ComBits, ComStopBits}) {
-        control->setEnabled(enabled);
-    }
-}
-
 void TForm1::BTConnectClick() {
     BTConnect->setEnabled(false);
     if (link->ConnectRequested()) {
         link->Disconnect();
-        SetPortControlsEnabled(true);
+        SetPortControlsEnabled(*this, true);
         BTConnect->setText(QStringLiteral("Connect"));
-    } else if (const PortResult result = link->Connect(PortRequest()); result == PortResult::Ok) {
-        SetPortControlsEnabled(false);
+    } else if (const PortResult result = link->Connect(PortRequest(*this));
+               result == PortResult::Ok) {
+        SetPortControlsEnabled(*this, false);
         BTConnect->setText(QStringLiteral("Disconnect"));
         PortConnected();  // with SendAsReconn ticked, the send-on-connect step at once
     } else if (!ComPort->currentText().isEmpty()) {
-        Env().MessageBox(this, OpenFailedMessage(link->LastOpenFailure(result, PortDevicePath())));
+        Env().MessageBox(this,
+                         OpenFailedMessage(link->LastOpenFailure(result, PortDevicePath(*this))));
     }
     BTConnect->setEnabled(true);
 }
 
 void TForm1::CheckConnectTimer() {
-    link->Check(PortProbe(), AutoConnect->isChecked(), PortRequest());
-}
-
-void TForm1::ShowLink(LinkState state) {
-    QString detail;
-    if (state == LinkState::Reopening) {
-        detail = link->ReopenFailure();
-    } else if (state == LinkState::Open && link->IsOpen()) {
-        detail = UntakenSettingsText(link->Port().ReadBack());
-    }
-    ShowLinkState(ComPort, state, detail);
-}
-
-void TForm1::ShowPortToolTip() {
-    PortToolTipFacts facts;
-    facts.path = PortDevicePath();
-    if (const std::optional<PortEntry> entry = PortEntryForPath(facts.path, link->Tree())) {
-        facts.details = PortDetails(*entry);
-    }
-    facts.options = link->Options();
-    if (link->IsOpen()) {
-        facts.openLine = link->Settings();
-        facts.readBack = link->Port().ReadBack();
-    }
-    facts.reopenFailure = link->ReopenFailure();
-    facts.latency = link->Latency();
-    // Only a change is set: every setting is news of a changed tooltip to the widget,
-    // and the reopen's attempts come once a second.
-    const QString toolTip = LiteralToolTip(PortToolTip(facts));
-    if (ComPort->toolTip() != toolTip) {
-        ComPort->setToolTip(toolTip);
-    }
+    link->Check(link->Probe(), AutoConnect->isChecked(), PortRequest(*this));
 }
 
 void TForm1::ConnectPortBarMenu() {
     for (QWidget* source :
          std::initializer_list<QWidget*>{BTConnect, ComPort, ComPort->lineEdit()}) {
         source->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(source, &QWidget::customContextMenuRequested, this,
-                [this, source](const QPoint& position) { ShowPortBarMenu(source, position); });
+        connect(
+            source, &QWidget::customContextMenuRequested, this,
+            [this, source](const QPoint& position) { ShowPortBarMenu(*this, source, position); });
     }
-    connect(ComPort, &QComboBox::editTextChanged, this, &TForm1::ShowPortToolTip);
-}
-
-void TForm1::ShowPortBarMenu(QWidget* source, const QPoint& position) {
-    // The port field keeps its own editing actions above the choices. Built afresh each
-    // time, so it always shows the choices as they stand.
-    QLineEdit* field = ComPort->lineEdit();
-    QMenu* menu = source == field ? field->createStandardContextMenu() : new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (!menu->isEmpty()) {
-        menu->addSeparator();
-    }
-    AddPortBarChoices(menu, link->Options(), [this](const LineOptionsEdit& edit) {
-        LineOptions changed = link->Options();
-        edit(changed);
-        SetLineOptions(changed);
-    });
-    menu->popup(source->mapToGlobal(position));
+    connect(ComPort, &QComboBox::editTextChanged, this, [this] { ShowPortToolTip(*this); });
 }
 
 void TForm1::SetLineOptions(const LineOptions& options) {
@@ -225,19 +251,6 @@ void TForm1::CheckSendDataAftConnect() {
     } else {
         SendCommandLine();
     }
-}
-
-void TForm1::PortHungUp() {
-    if (!link->IsOpen()) {
-        return;
-    }
-    // The device is gone, so nothing more comes for the packet being collected: it is
-    // completed now, as the inactivity time would have completed it before the probe
-    // noticed the loss.
-    rx->CompleteOnHangUp();
-    // The probe would fail on a hung-up descriptor; the check's steps run now with that
-    // result, instead of at its next tick.
-    link->Check(false, AutoConnect->isChecked(), PortRequest());
 }
 
 void TForm1::PortQueuedInput() {

@@ -138,6 +138,14 @@ void StoreHelpFromPanel(TForm1& form, int macro) {
     }
 }
 
+// The twelve help lines of the macro of the current list into STH1..STH12.
+void ShowMacroHelp(TForm1& form, int macro) {
+    const MacroList& list = form.macroPanel.Current();
+    for (int j = 1; j <= kHelpLineCount; ++j) {
+        form.helpLines[j]->SetCaption(FromCp1251(list.Help(macro, j)));
+    }
+}
+
 }  // namespace
 
 void TForm1::ConnectMacroHandlers() {
@@ -192,18 +200,11 @@ void TForm1::ButtonCmdClick(int macro) {
 }
 
 void TForm1::ButtonCmdHelp(int macro) {
-    ShowMacroHelp(macro);
+    ShowMacroHelp(*this, macro);
 }
 
 void TForm1::EditCmdHelp(int macro) {
-    ShowMacroHelp(macro);
-}
-
-void TForm1::ShowMacroHelp(int macro) {
-    const MacroList& list = macroPanel.Current();
-    for (int j = 1; j <= kHelpLineCount; ++j) {
-        helpLines[j]->SetCaption(FromCp1251(list.Help(macro, j)));
-    }
+    ShowMacroHelp(*this, macro);
 }
 
 void TForm1::RBNameClick() {
@@ -286,7 +287,7 @@ void TForm1::SaveEditTextCmd(int macro) {
 }
 
 void TForm1::ShowHelpAsFocus(int macro) {
-    ShowMacroHelp(macro);
+    ShowMacroHelp(*this, macro);
 }
 
 void TForm1::ShowWindowEdtHelp(int macro) {
@@ -316,7 +317,7 @@ void TForm1::SaveFClick() {
 void TForm1::ButtonCmdEditClick(int macro) {
     macroPanel.editedMacro = macro;
     // The macro editor, opened from this dialog, takes the help lines from the panel.
-    ShowMacroHelp(macro);
+    ShowMacroHelp(*this, macro);
     if (FormEditCmd != nullptr) {
         Env().ShowModal(*FormEditCmd);
     }

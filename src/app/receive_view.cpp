@@ -66,6 +66,24 @@ QString PausedText(const std::string& name) {
            QStringLiteral(")");
 }
 
+// "Read: n", shown now.
+void ShowReadCount(TForm1& form) {
+    form.rx->pendingCaptions.readCount = false;
+    form.LRead->SetCaption(QStringLiteral("Read: ") + QString::number(form.rx->readCount));
+}
+
+// "MIN_T_W:  n" and "MAX_T_W: n"; "NA" for both while no gap was measured since the
+// statistics were cleared.
+void ShowReadGaps(TForm1& form) {
+    const ReceiveState& rx = *form.rx;
+    form.rx->pendingCaptions.readGaps = false;
+    const bool none = rx.minReadGap == kNoReadGap;
+    form.MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  ") +
+                                 (none ? QStringLiteral("NA") : QString::number(rx.minReadGap)));
+    form.MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: ") +
+                                 (none ? QStringLiteral("NA") : QString::number(rx.maxReadGap)));
+}
+
 }  // namespace
 
 void TForm1::ConnectReceiveHandlers() {
@@ -221,8 +239,8 @@ void TForm1::ShowRxTimeout() {
 void TForm1::BTClrStatClick() {
     tx->queue.ClearCounts();
     rx->ClearReadStatistics();
-    ShowReadGaps();
-    ShowReadCount();
+    ShowReadGaps(*this);
+    ShowReadCount(*this);
     ShowSendCount();
     ShowStatisticsToolTip();
 }
@@ -236,10 +254,10 @@ void TForm1::ShowStatisticsToolTip() {
 void TForm1::ShowPendingStatistics() {
     const ReceiveState::PendingCaptions pending = rx->pendingCaptions;
     if (pending.readCount) {
-        ShowReadCount();
+        ShowReadCount(*this);
     }
     if (pending.readGaps) {
-        ShowReadGaps();
+        ShowReadGaps(*this);
     }
     if (pending.byteTotals) {
         ShowByteTotals();
@@ -248,21 +266,6 @@ void TForm1::ShowPendingStatistics() {
 
 void TForm1::ShowSendCount() {
     LSend->SetCaption(QStringLiteral("Send: ") + QString::number(tx->queue.sendCount));
-}
-
-void TForm1::ShowReadCount() {
-    rx->pendingCaptions.readCount = false;
-    LRead->SetCaption(QStringLiteral("Read: ") + QString::number(rx->readCount));
-}
-
-void TForm1::ShowReadGaps() {
-    // No gap measured since the statistics were cleared: "NA".
-    rx->pendingCaptions.readGaps = false;
-    const bool none = rx->minReadGap == kNoReadGap;
-    MinTimeWait->SetCaption(QStringLiteral("MIN_T_W:  ") +
-                            (none ? QStringLiteral("NA") : QString::number(rx->minReadGap)));
-    MaxTimeWait->SetCaption(QStringLiteral("MAX_T_W: ") +
-                            (none ? QStringLiteral("NA") : QString::number(rx->maxReadGap)));
 }
 
 void TForm1::ShowByteTotals() {

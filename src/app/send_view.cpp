@@ -57,6 +57,8 @@ SendSeams WindowSeams(TForm1& form) {
     return seams;
 }
 
+void ConnectSendModeHandlers(TForm1& form);
+
 }  // namespace
 
 // ----- The controls of sending
@@ -91,7 +93,7 @@ void TForm1::ConnectSendHandlers() {
 
     connect(Str1, &StaticText::Clicked, this, &TForm1::Str1Click);
     connect(Str2, &StaticText::Clicked, this, &TForm1::Str2Click);
-    ConnectSendModeHandlers();
+    ConnectSendModeHandlers(*this);
 }
 
 // ----- The one send operation and the manual ways of sending: the send button and the
@@ -261,7 +263,7 @@ void TForm1::FastOldCmdExit() {
 
 bool TForm1::LoadHistory() {
     const FileError failure = LoadHistoryFile(kHistoryFileName, tx->history);
-    historyLoad.Record(failure);
+    files.historyLoad.Record(failure);
     if (failure.Failed()) {
         Env().MessageBox(this, FileErrorText(failure));
         return false;
@@ -272,7 +274,7 @@ bool TForm1::LoadHistory() {
 
 bool TForm1::SaveHistory() {
     // A file that was not loaded holds what this run never saw: it is left as it is.
-    if (!historyLoad.MayWriteBack()) {
+    if (!files.historyLoad.MayWriteBack()) {
         return true;
     }
     const FileError failure = SaveHistoryFile(kHistoryFileName, tx->history);
@@ -335,43 +337,53 @@ void ConnectModeButton(TForm1& form, QRadioButton* button, void (TForm1::*handle
     });
 }
 
-}  // namespace
+// Enables the period timer; an enabled one goes on as it is.
+void EnablePeriodTimer(QTimer* timer) {
+    if (!timer->isActive()) {
+        timer->start(1);
+    }
+}
 
-void TForm1::ConnectSendModeHandlers() {
-    modes = new SendModeState(this);
-    ConnectModeButton(*this, RBManual, &TForm1::RBManualClick);
-    ConnectModeButton(*this, RBSel, &TForm1::RBSelClick);
-    ConnectModeButton(*this, RBAfterAns, &TForm1::RBAfterAnsClick);
-    ConnectModeButton(*this, RBPeriod, &TForm1::RBPeriodClick);
-    PeriodTX->keyPressHandler = [this](QKeyEvent& e) { return PeriodTXKeyPress(e); };
-    modes->period = PeriodFromText(ToCp1251(PeriodTX->text())).value_or(modes->period);
-    connect(PeriodTX, &QLineEdit::editingFinished, this, &TForm1::PeriodTXExit);
-    connect(PeriodTX, &QLineEdit::textChanged, this, [this] {
+// Connects the mode buttons, PeriodTX, the period timer and the file view.
+void ConnectSendModeHandlers(TForm1& form) {
+    form.modes = new SendModeState(&form);
+    ConnectModeButton(form, form.RBManual, &TForm1::RBManualClick);
+    ConnectModeButton(form, form.RBSel, &TForm1::RBSelClick);
+    ConnectModeButton(form, form.RBAfterAns, &TForm1::RBAfterAnsClick);
+    ConnectModeButton(form, form.RBPeriod, &TForm1::RBPeriodClick);
+    form.PeriodTX->keyPressHandler = [&form](QKeyEvent& e) { return form.PeriodTXKeyPress(e); };
+    form.modes->period =
+        PeriodFromText(ToCp1251(form.PeriodTX->text())).value_or(form.modes->period);
+    QObject::connect(form.PeriodTX, &QLineEdit::editingFinished, &form, &TForm1::PeriodTXExit);
+    QObject::connect(form.PeriodTX, &QLineEdit::textChanged, &form, [&form] {
         // While the field has the keyboard focus it is being edited (the edits it makes
         // itself, as the cut of a paste to its length, included).
-        if (!PeriodTX->hasFocus()) {
-            PeriodTXExit();
+        if (!form.PeriodTX->hasFocus()) {
+            form.PeriodTXExit();
         }
     });
-    connect(TimerPeriod, &QTimer::timeout, this, &TForm1::TimerPeriodTimer);
-    connect(&modes->afterAnswerWait, &QTimer::timeout, this, [this] {
+    QObject::connect(form.TimerPeriod, &QTimer::timeout, &form, &TForm1::TimerPeriodTimer);
+    QObject::connect(&form.modes->afterAnswerWait, &QTimer::timeout, &form, [&form] {
         // The mode or the port changed while the answer waited: it drives nothing now.
-        if (RBAfterAns->isChecked() && PortOpen()) {
-            AfterAnswerStep();
+        if (form.RBAfterAns->isChecked() && form.PortOpen()) {
+            form.AfterAnswerStep();
         }
     });
 
-    connect(ButtonReadFile, &QPushButton::clicked, this, &TForm1::ButtonReadFileClick);
-    connect(SendStart, &QPushButton::clicked, this, &TForm1::SendStartClick);
+    QObject::connect(form.ButtonReadFile, &QPushButton::clicked, &form,
+                     &TForm1::ButtonReadFileClick);
+    QObject::connect(form.SendStart, &QPushButton::clicked, &form, &TForm1::SendStartClick);
     // A line becomes selected: by every click on a line, or by the keys (a change of the
     // current line with no mouse button down; a press's own change is its click's).
-    connect(OldCmdList, &QListWidget::itemClicked, this, &TForm1::OldCmdListClick);
-    connect(OldCmdList, &QListWidget::currentRowChanged, this, [this](int row) {
+    QObject::connect(form.OldCmdList, &QListWidget::itemClicked, &form, &TForm1::OldCmdListClick);
+    QObject::connect(form.OldCmdList, &QListWidget::currentRowChanged, &form, [&form](int row) {
         if (row >= 0 && QApplication::mouseButtons() == Qt::NoButton) {
-            OldCmdListClick();
+            form.OldCmdListClick();
         }
     });
 }
+
+}  // namespace
 
 void TForm1::RBManualClick() {
     EnableForMode(*this, true, false);
@@ -387,7 +399,7 @@ void TForm1::RBAfterAnsClick() {
 
 void TForm1::RBPeriodClick() {
     EnableForMode(*this, true, true);
-    EnablePeriodTimer();
+    EnablePeriodTimer(TimerPeriod);
     WakePeriodTimer();  // it may be resting while another mode was selected
 }
 
@@ -407,12 +419,6 @@ void TForm1::PeriodTXExit() {
     if (period && *period != modes->period) {
         modes->period = *period;
         WakePeriodTimer();
-    }
-}
-
-void TForm1::EnablePeriodTimer() {
-    if (!TimerPeriod->isActive()) {
-        TimerPeriod->start(1);
     }
 }
 
@@ -495,7 +501,7 @@ void TForm1::AfterAnswerStep() {
 
 void TForm1::CyclicRestart() {
     if (CiklSend->isChecked() && RBPeriod->isChecked()) {
-        EnablePeriodTimer();
+        EnablePeriodTimer(TimerPeriod);
     }
 }
 
@@ -612,6 +618,6 @@ void TForm1::StartSendCommands() {
             Env().MessageBox(this, AllCommandsSentText());
         }
     } else if (RBPeriod->isChecked()) {
-        EnablePeriodTimer();
+        EnablePeriodTimer(TimerPeriod);
     }
 }

@@ -50,33 +50,33 @@ uint8_t StoredSelection(uint8_t before, std::initializer_list<QRadioButton*> but
 
 bool TForm1::LoadSettings() {
     const SettingsFileRead read = LoadSettingsFile(
-        kSettingsFileName, settingsRecord,
+        kSettingsFileName, files.settingsRecord,
         DesignSettings(state.fieldBackColour, state.fieldTextColour, state.logFontSize));
-    settingsLoad.Record(read.failure);
+    files.settingsLoad.Record(read.failure);
     if (read.failure.Failed()) {
         Env().MessageBox(this, FileErrorText(read.failure));
         return false;
     }
     // A companion that cannot be read is reported and never written over; the record's
     // settings apply all the same, and what the companion holds takes its defaults.
-    const FileError extraRead = ReadCfgExtra(kCfgExtraFileName, settingsExtra);
-    settingsExtraLoad.Record(extraRead);
+    const FileError extraRead = ReadCfgExtra(kCfgExtraFileName, files.settingsExtra);
+    files.settingsExtraLoad.Record(extraRead);
     if (extraRead.Failed()) {
         Env().MessageBox(this, FileErrorText(extraRead));
     }
     // The port bar's line choices and the device's text encoding live beside the record
     // only; missing ones are defaults.
-    SetLineOptions(LineOptionsFromPairs(settingsExtra.Values()));
-    rx->SetEncoding(TextEncodingFromPairs(settingsExtra.Values()));
+    SetLineOptions(LineOptionsFromPairs(files.settingsExtra.Values()));
+    rx->SetEncoding(TextEncodingFromPairs(files.settingsExtra.Values()));
     if (!read.existed) {
         return true;  // the controls keep their design values
     }
-    SettingsRecord& r = settingsRecord;
+    SettingsRecord& r = files.settingsRecord;
     r.bytes[so::kPortName + kPortNameCapacity] = 0;
     const std::string recordPort = r.PortName();
-    const QString keptPort = QString::fromStdString(settingsExtra.Get(kCfgExtraPortKey));
-    const bool useKept =
-        settingsExtra.Has(kCfgExtraPortKey) && UseKeptPortName(recordPort, ToCp1251(keptPort));
+    const QString keptPort = QString::fromStdString(files.settingsExtra.Get(kCfgExtraPortKey));
+    const bool useKept = files.settingsExtra.Has(kCfgExtraPortKey) &&
+                         UseKeptPortName(recordPort, ToCp1251(keptPort));
     ComPort->setEditText(useKept ? keptPort : FromCp1251(recordPort));
     SelectItem(BaudRate, r.ItemIndex(so::kBaudIndex));
     SelectItem(ComBits, r.ItemIndex(so::kDataBitsIndex));
@@ -107,20 +107,20 @@ bool TForm1::LoadSettings() {
 }
 
 void TForm1::CheckFontSize() {
-    const int32_t stored = settingsRecord.Int32(so::kFontSize);
+    const int32_t stored = files.settingsRecord.Int32(so::kFontSize);
     if (stored > 100 || stored < 2) {
         // The size the log view really shows.
-        settingsRecord.SetInt32(so::kFontSize, ShownFontPoints(state.logFontSize));
+        files.settingsRecord.SetInt32(so::kFontSize, ShownFontPoints(state.logFontSize));
     }
-    SriftText->SetCaption(QString::number(settingsRecord.Int32(so::kFontSize)));
+    SriftText->SetCaption(QString::number(files.settingsRecord.Int32(so::kFontSize)));
 }
 
 bool TForm1::SaveSettings() {
     // A file whose load never ran or failed holds settings this run never saw.
-    if (!settingsLoad.MayWriteBack()) {
+    if (!files.settingsLoad.MayWriteBack()) {
         return true;
     }
-    SettingsRecord& r = settingsRecord;
+    SettingsRecord& r = files.settingsRecord;
     const QString port = ComPort->currentText();
     r.SetPortName(ToCp1251(port));
     r.SetItemIndex(so::kBaudIndex, SelectedItem(BaudRate));
@@ -143,16 +143,16 @@ bool TForm1::SaveSettings() {
     r.SetByte(so::kShowNames, RBName->isChecked() ? 1 : 0);
 
     FileError failure = SaveSettingsFile(kSettingsFileName, r);
-    if (!failure.Failed() && settingsExtraLoad.MayWriteBack()) {
+    if (!failure.Failed() && files.settingsExtraLoad.MayWriteBack()) {
         // A port name that cannot stay on its line (the port box takes none, but a record
         // edited by hand may hold one) is refused here, and its line keeps what it held.
-        settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
-        settingsExtra.SetAll(LineOptionsToPairs(link->Options()));
-        settingsExtra.SetAll(TextEncodingToPairs(state.textEncoding));
+        files.settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
+        files.settingsExtra.SetAll(LineOptionsToPairs(link->Options()));
+        files.settingsExtra.SetAll(TextEncodingToPairs(state.textEncoding));
         if (Plot != nullptr) {
-            settingsExtra.SetAll(PlotSettingsToPairs(Plot->Settings()));
+            files.settingsExtra.SetAll(PlotSettingsToPairs(Plot->Settings()));
         }
-        failure = WriteCfgExtra(kCfgExtraFileName, settingsExtra);
+        failure = WriteCfgExtra(kCfgExtraFileName, files.settingsExtra);
     }
     if (failure.Failed()) {
         Env().MessageBox(this, FileErrorText(failure));

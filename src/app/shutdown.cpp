@@ -42,10 +42,10 @@ void EndRun(TForm1& form) {
 bool TForm1::WriteWhatNeedsNoAnswer(bool stopAtFailure) {
     bool ok = true;
     const std::string history = EncodeHistory(tx->history);
-    if (history != historyWrittenAtClose) {
+    if (history != files.historyWrittenAtClose) {
         ok = SaveHistory();
         if (ok) {
-            historyWrittenAtClose = history;
+            files.historyWrittenAtClose = history;
         } else if (stopAtFailure) {
             return false;
         }
@@ -64,8 +64,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A file error keeps the window open the first time, so nothing is lost unseen. A
     // later close writes again what may have changed since (the history only if it
     // did), reports what fails again and goes on, so the user can always quit.
-    if (!WriteWhatNeedsNoAnswer(!closeFailedBefore) && !closeFailedBefore) {
-        closeFailedBefore = true;
+    if (!WriteWhatNeedsNoAnswer(!files.closeFailedBefore) && !files.closeFailedBefore) {
+        files.closeFailedBefore = true;
         event->ignore();
         return;
     }

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 constexpr int kHelpTopicLines = 12;
+// The help lines of the main window, STH1..STH12, which show a topic.
+constexpr int kHelpLineCount = kHelpTopicLines;
 using HelpLines = std::array<const char*, kHelpTopicLines>;
 
 // The general text, then the topics in the order of their controls' slots (1..13).

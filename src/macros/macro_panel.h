@@ -12,6 +12,9 @@
 #include "platform/file_error.h"
 #include "platform/startup_load.h"
 
+// The macro buttons and edit fields of the panel, one for each macro of a list.
+constexpr int kMacroCount = kMacrosPerList;
+
 // What a save of the library came to.
 struct MacroSaveResult {
     // The library was never loaded this run: nothing was written over its file.
