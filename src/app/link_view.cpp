@@ -258,11 +258,3 @@ void TForm1::PortQueuedInput() {
     // count for the receive tick to chase.
     state.comStat.cbInQue = std::max(0, link->Port().QueuedInput());
 }
-
-int TForm1::PortRead(char* buffer, int n) {
-    return link->Port().Read(buffer, n);
-}
-
-PortResult TForm1::PortErrorCounts(LineErrorCounts& counts) {
-    return link->ErrorCounts(counts);
-}

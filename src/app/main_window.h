@@ -3,7 +3,6 @@
 // program and its tests run on the window. The state and decisions live in the subsystems'
 // objects (the link, the receive state, the send state, the macro panel, the
 // housekeeping); each view file of src/app shows one of them.
-#include <QTime>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -19,12 +18,10 @@
 #include "platform/data_mode.h"
 #include "platform/log_direction.h"
 #include "rx/log_stream_view.h"
-#include "serial/line_errors.h"
 #include "serial/tty_class.h"
 
 class QCheckBox;
 class QComboBox;
-class QPoint;
 class QFrame;
 class QKeyEvent;
 class QListWidget;
@@ -161,8 +158,6 @@ class TForm1 : public QWidget {
     void ClosePort();
     void PortWrite(const char* bytes, int n);
     void PortQueuedInput();
-    int PortRead(char* buffer, int n);
-    PortResult PortErrorCounts(LineErrorCounts& counts);
     void BTConnectClick();
     void CheckConnectTimer();
     void ConnectLinkHandlers();
@@ -313,17 +308,10 @@ class TForm1 : public QWidget {
 
   private:
     void CreateControls();
-    void CreatePortBar();
-    void CreateLogView();
-    void CreateModeBar();
-    void CreateMacroPanel();
-    void CreateTimers();
     void ConnectHandlers();
     void ConnectReceiveHandlers();
     void ConnectSendHandlers();
     void ConnectMacroHandlers();
     void ConnectPlot();
     void FormCreate();
-    // What a close writes before its save prompt; false when a write failed (reported).
-    bool WriteWhatNeedsNoAnswer(bool stopAtFailure);
 };

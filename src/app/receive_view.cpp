@@ -89,13 +89,13 @@ void ShowReadGaps(TForm1& form) {
 void TForm1::ConnectReceiveHandlers() {
     rx = new ReceiveState(this, MainWindow, RxTimer, this);
     rx->port.descriptor = [this] { return PortOpen() ? link->Port().Descriptor() : -1; };
-    rx->port.read = [this](char* buffer, int n) { return PortRead(buffer, n); };
+    rx->port.read = [this](char* buffer, int n) { return link->Port().Read(buffer, n); };
     rx->port.queuedInput = [this] {
         PortQueuedInput();
         return state.comStat.cbInQue;
     };
     rx->port.errorCounts = [this](LineErrorCounts& counts) {
-        return PortErrorCounts(counts) == PortResult::Ok;
+        return link->ErrorCounts(counts) == PortResult::Ok;
     };
     rx->choices = [this] {
         return ReceiveChoices{state.rxTimeoutMs,    DataModeNow(),    RBAfterAns->isChecked(),

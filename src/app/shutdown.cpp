@@ -32,28 +32,29 @@ void EndRun(TForm1& form) {
     }
 }
 
-}  // namespace
-
 // What the close writes without asking anything, before the save prompt, so that a
 // session end that kills the program while the prompt waits (or an X server that goes
 // away meanwhile) loses only the macro edits: the history (only if its file still
 // exists), the packet left for later into the log file (no tick comes after the close),
-// the settings and their companion file.
-bool TForm1::WriteWhatNeedsNoAnswer(bool stopAtFailure) {
+// the settings and their companion file. False when a write failed (reported);
+// stopAtFailure ends the writes at a failed history.
+bool WriteWhatNeedsNoAnswer(TForm1& form, bool stopAtFailure) {
     bool ok = true;
-    const std::string history = EncodeHistory(tx->history);
-    if (history != files.historyWrittenAtClose) {
-        ok = SaveHistory();
+    const std::string history = EncodeHistory(form.tx->history);
+    if (history != form.files.historyWrittenAtClose) {
+        ok = form.SaveHistory();
         if (ok) {
-            files.historyWrittenAtClose = history;
+            form.files.historyWrittenAtClose = history;
         } else if (stopAtFailure) {
             return false;
         }
     }
-    ok = CompleteLeftPacket() && ok;
-    ok = SaveSettings() && ok;
+    ok = form.CompleteLeftPacket() && ok;
+    ok = form.SaveSettings() && ok;
     return ok;
 }
+
+}  // namespace
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (state.cancelClose) {
@@ -64,7 +65,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A file error keeps the window open the first time, so nothing is lost unseen. A
     // later close writes again what may have changed since (the history only if it
     // did), reports what fails again and goes on, so the user can always quit.
-    if (!WriteWhatNeedsNoAnswer(!files.closeFailedBefore) && !files.closeFailedBefore) {
+    if (!WriteWhatNeedsNoAnswer(*this, !files.closeFailedBefore) && !files.closeFailedBefore) {
         files.closeFailedBefore = true;
         event->ignore();
         return;
