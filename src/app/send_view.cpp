@@ -99,13 +99,6 @@ void TForm1::ConnectSendHandlers() {
 // ----- The one send operation and the manual ways of sending: the send button and the
 // keys of the command line
 
-namespace {
-
-const QString kTooLong = QStringLiteral("Пакет не отправлен: он длиннее 2048 байт.");
-const QString kQueueFull = QStringLiteral("Пакет не отправлен: очередь отправки заполнена.");
-
-}  // namespace
-
 std::string TForm1::ConvAddStr(const std::string& command) {
     // The command is in the device's encoding here (SendCommand): so is the typed tail.
     const DataMode mode = DataModeNow();
@@ -136,7 +129,7 @@ void TForm1::SendCommand(const OutgoingCommand& command) {
     const DataMode mode = DataModeNow();
     Composition composed = ComposePacket(command.bytes, ConvAddStr(command.bytes), mode);
     if (const std::optional<SendRefusal> refusal = queue.Refusal(composed)) {
-        Env().MessageBox(this, *refusal == SendRefusal::TooLong ? kTooLong : kQueueFull);
+        Env().MessageBox(this, QString::fromStdString(RefusalMessage(*refusal)));
         return;
     }
     tx->history.Record(command.recorded);
@@ -404,14 +397,8 @@ void TForm1::RBPeriodClick() {
 }
 
 bool TForm1::PeriodTXKeyPress(QKeyEvent& event) {
-    // Typed characters are the printable ones: Backspace, Delete and the editing
-    // shortcuts (copy, paste, undo) are keys, and pass.
     const QString text = event.text();
-    if (text.isEmpty() || !text.front().isPrint()) {
-        return false;
-    }
-    return !(text.size() == 1 && text.front() >= QLatin1Char('0') &&
-             text.front() <= QLatin1Char('9'));
+    return PeriodKeyRefused(!text.isEmpty() && text.front().isPrint(), text.toStdString());
 }
 
 void TForm1::PeriodTXExit() {
@@ -514,15 +501,6 @@ namespace {
 
 const QString kListNameTip = QStringLiteral("Список откроется по двойному клику");
 
-// What the user is told of a file that was read only in part.
-QString BigFileText(const CommandFile& file) {
-    if (file.cut) {
-        static_assert(kMaxCommandFileBytes == 1 << 20, "the message names the size");
-        return QStringLiteral("Большой файл: прочитан только его первый мегабайт");
-    }
-    return QStringLiteral("Большой файл");
-}
-
 // The listed lines into the view, and kept as read for sending.
 void ShowCommandLines(TForm1& form, std::vector<std::string> lines) {
     form.OldCmdList->clear();
@@ -581,7 +559,7 @@ void TForm1::ButtonReadFileClick() {
         return;
     }
     if (file.linesRead == kMaxCommandFileLines || file.cut) {
-        Env().MessageBox(this, BigFileText(file));
+        Env().MessageBox(this, QString::fromStdString(BigFileMessage(file)));
     }
 }
 

@@ -66,3 +66,11 @@ FileError ReadCommandFile(const std::string& path, CommandFile& file) {
     file = reader.Result();
     return failure;
 }
+
+std::string BigFileMessage(const CommandFile& file) {
+    if (file.cut) {
+        static_assert(kMaxCommandFileBytes == 1 << 20, "the message names the size");
+        return "Большой файл: прочитан только его первый мегабайт";
+    }
+    return "Большой файл";
+}

@@ -59,3 +59,6 @@ CommandFile CommandFileFromBytes(std::string_view bytes);
 // can block the program. At most kMaxCommandFileBytes and one chunk are read, however
 // large the file. On a failure `file` holds the lines read before it.
 FileError ReadCommandFile(const std::string& path, CommandFile& file);
+
+// What the user is told of a file whose lines were not all read (UTF-8).
+std::string BigFileMessage(const CommandFile& file);

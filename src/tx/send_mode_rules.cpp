@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+bool PeriodKeyRefused(bool printable, std::string_view typed) {
+    if (!printable || typed.empty()) {
+        return false;
+    }
+    return !(typed.size() == 1 && typed.front() >= '0' && typed.front() <= '9');
+}
+
 std::optional<int32_t> PeriodFromText(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

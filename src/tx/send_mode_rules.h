@@ -15,6 +15,11 @@ constexpr int32_t kPeriodMaxRestMs = 1000;
 // else) within 32 bits; none for any other text, the empty one included.
 std::optional<int32_t> PeriodFromText(std::string_view text);
 
+// Whether PeriodTX swallows a key: only a typed character other than one digit is
+// swallowed. typed is the key's text (UTF-8); printable tells whether it is a character
+// at all: Backspace, Delete and the editing shortcuts are keys, and pass.
+bool PeriodKeyRefused(bool printable, std::string_view typed);
+
 // What a tick of the period timer looks at.
 struct PeriodInputs {
     bool periodMode = false;  // RBPeriod selected

@@ -187,3 +187,9 @@ void SendQueue::WatchForRoom(SerialPort* port, bool on) {
         roomWatch->setEnabled(on);
     }
 }
+
+std::string RefusalMessage(SendRefusal refusal) {
+    static_assert(kMaxPacketSize == 2048, "the message names the size");
+    return refusal == SendRefusal::TooLong ? "Пакет не отправлен: он длиннее 2048 байт."
+                                           : "Пакет не отправлен: очередь отправки заполнена.";
+}

@@ -60,6 +60,9 @@ enum class SendRefusal {
     QueueFull,  // PacketQueue::kMaxWaiting packets wait already
 };
 
+// What the user is told of a refused packet (UTF-8).
+std::string RefusalMessage(SendRefusal refusal);
+
 class SendQueue : public QObject {
   public:
     explicit SendQueue(SendSeams seams, QObject* parent = nullptr);

@@ -125,6 +125,23 @@ TEST(CommandFileFromBytes, ReadingStopsAfterTheFirstMebibyte) {
     }
 }
 
+TEST(BigFileMessage, NamesTheMebibyteOnlyWhenTheFileWasCut) {
+    struct Row {
+        const char* name;
+        bool cut;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"cut after the most bytes", true, "Большой файл: прочитан только его первый мегабайт"},
+        {"stopped at the most lines", false, "Большой файл"},
+    };
+    for (const Row& row : rows) {
+        CommandFile file;
+        file.cut = row.cut;
+        EXPECT_EQ(BigFileMessage(file), row.message) << row.name;
+    }
+}
+
 TEST(CommandFileReader, ChunksSplitAnywhereReadAsTheWhole) {
     const std::string bytes = "AT\r\n\r\nA\rB\n" + std::string(256, 'y') + "\r\nlast\r";
     const CommandFile whole = CommandFileFromBytes(bytes);

@@ -34,6 +34,29 @@ TEST(PeriodFromText, OnlyAWholeNumberWithin32BitsIsAPeriod) {
     }
 }
 
+TEST(PeriodKeyRefused, OnlyOneDigitIsTypedWhileOtherKeysPass) {
+    struct Row {
+        const char* name;
+        bool printable;
+        const char* typed;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"a digit is typed", true, "7", false},
+        {"the lowest digit is typed", true, "0", false},
+        {"the highest digit is typed", true, "9", false},
+        {"a letter is swallowed", true, "a", true},
+        {"a sign is swallowed", true, "-", true},
+        {"a Cyrillic letter is swallowed", true, "\xD0\xB6", true},
+        {"two characters at once are swallowed", true, "12", true},
+        {"a key that is no character passes", false, "\x08", false},
+        {"a key with no text passes", true, "", false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PeriodKeyRefused(row.printable, row.typed), row.refused) << row.name;
+    }
+}
+
 constexpr int32_t kNoon = 43200000;
 
 // A tick in periodic mode at noon, period 1000, with the port open and nothing going

@@ -184,4 +184,18 @@ TEST_F(QueueOnALine, RefusesWhatItCannotSend) {
     }
 }
 
+TEST(RefusalMessage, TellsWhyThePacketWasNotSent) {
+    struct Row {
+        SendRefusal refusal;
+        const char* message;
+    };
+    const Row rows[] = {
+        {SendRefusal::TooLong, "Пакет не отправлен: он длиннее 2048 байт."},
+        {SendRefusal::QueueFull, "Пакет не отправлен: очередь отправки заполнена."},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(RefusalMessage(row.refusal), row.message);
+    }
+}
+
 }  // namespace
