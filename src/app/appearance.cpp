@@ -98,6 +98,7 @@ int ShownFontPoints(int32_t size) {
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "app/view_steps.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/up_down.h"
@@ -139,10 +140,11 @@ void TForm1::SriftClick(bool up) {
     ApplyLogFontSize();
 }
 
-void TForm1::ConnectShellHandlers() {
-    connect(BTPalitra, &QPushButton::clicked, this, &TForm1::BTPalitraClick);
-    connect(Srift, &UpDown::Clicked, this,
-            [this](UpDownDirection direction) { SriftClick(direction == UpDownDirection::Up); });
-    ConnectHoverHandlers();
-    ConnectHousekeeping();
+void ConnectShellHandlers(TForm1& form) {
+    QObject::connect(form.BTPalitra, &QPushButton::clicked, &form, &TForm1::BTPalitraClick);
+    QObject::connect(form.Srift, &UpDown::Clicked, &form, [&form](UpDownDirection direction) {
+        form.SriftClick(direction == UpDownDirection::Up);
+    });
+    ConnectHoverHandlers(form);
+    ConnectHousekeeping(form);
 }

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/view_steps.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
 #include "platform/static_text.h"
@@ -144,8 +145,8 @@ void ShowHelpTopic(TForm1& form, HelpTopic topic) {
 
 // ----- Help panel
 
-void TForm1::ConnectHoverHandlers() {
-    new HelpMouseMoves(*this);
+void ConnectHoverHandlers(TForm1& form) {
+    new HelpMouseMoves(form);
 }
 
 void TForm1::ClearHelp() {
@@ -170,10 +171,10 @@ void TForm1::ClearingMouseMove() {
 
 // ----- Housekeeping
 
-void TForm1::ConnectHousekeeping() {
-    new ResizeWatch(*this);
-    connect(CiklSend, &QCheckBox::toggled, this, &TForm1::WakeHousekeeping);
-    connect(RBPeriod, &QRadioButton::toggled, this, &TForm1::WakeHousekeeping);
+void ConnectHousekeeping(TForm1& form) {
+    new ResizeWatch(form);
+    QObject::connect(form.CiklSend, &QCheckBox::toggled, &form, &TForm1::WakeHousekeeping);
+    QObject::connect(form.RBPeriod, &QRadioButton::toggled, &form, &TForm1::WakeHousekeeping);
 }
 
 void TForm1::WakeHousekeeping() {
@@ -218,14 +219,14 @@ void TForm1::CustomFunctionsTimer() {
 
 // ----- Plot
 
-void TForm1::ConnectPlot() {
-    auto* show = new QAction(QStringLiteral("Показать график"), this);
+void ConnectPlot(TForm1& form) {
+    auto* show = new QAction(QStringLiteral("Показать график"), &form);
     show->setObjectName(QStringLiteral("ShowPlot"));
     show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     show->setShortcutContext(Qt::WindowShortcut);
-    addAction(show);
-    MainWindow->AddMenuAction(show);
-    connect(show, &QAction::triggered, this, &TForm1::ShowPlot);
+    form.addAction(show);
+    form.MainWindow->AddMenuAction(show);
+    QObject::connect(show, &QAction::triggered, &form, &TForm1::ShowPlot);
 }
 
 void TForm1::ShowPlot() {

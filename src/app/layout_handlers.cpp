@@ -5,22 +5,23 @@
 #include <QResizeEvent>
 
 #include "app/main_window.h"
+#include "app/view_steps.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "tx/send_mode_state.h"
 
-void TForm1::CaptureInitialLayout() {
-    initialLayout.width = width();
-    initialLayout.height = height();
+void CaptureInitialLayout(TForm1& form) {
+    form.initialLayout.width = form.width();
+    form.initialLayout.height = form.height();
     for (const std::string& name : LayoutControlNames()) {
-        const auto* control = findChild<QWidget*>(QString::fromStdString(name));
+        const auto* control = form.findChild<QWidget*>(QString::fromStdString(name));
         if (control != nullptr) {
             const QRect place = control->geometry();
-            initialLayout.controls[name] = {place.left(), place.top(), place.width(),
-                                            place.height()};
+            form.initialLayout.controls[name] = {place.left(), place.top(), place.width(),
+                                                 place.height()};
         }
     }
-    initialLayout.captured = true;
+    form.initialLayout.captured = true;
 }
 
 void TForm1::FormCanResize() {

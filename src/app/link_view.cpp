@@ -16,6 +16,7 @@
 #include "app/accessible_names.h"
 #include "app/main_window.h"
 #include "app/port_bar_menu.h"
+#include "app/view_steps.h"
 #include "platform/environment.h"
 #include "platform/text_codec.h"
 #include "platform/widget_helpers.h"
@@ -136,26 +137,33 @@ void PortHungUp(TForm1& form) {
 
 }  // namespace
 
-void TForm1::ConnectLinkHandlers() {
-    connect(link, &SerialLink::opened, this, [this] { ShowLink(*this, LinkState::Open); });
-    connect(link, &SerialLink::reopened, this, [this] { ShowLink(*this, LinkState::Open); });
-    connect(link, &SerialLink::lost, this, [this] { ShowLink(*this, LinkState::Lost); });
-    connect(link, &SerialLink::reopening, this, [this] { ShowLink(*this, LinkState::Reopening); });
-    connect(link, &SerialLink::closed, this, [this] { ShowLink(*this, LinkState::Closed); });
-    connect(link, &SerialLink::settled, this, &TForm1::PortConnected);
-    connect(link, &SerialLink::portMoved, this,
-            [this](const std::string& path) { ComPort->setEditText(FileName(path)); });
-    connect(link, &SerialLink::noPortChosen, this,
-            [this] { Env().MessageBox(this, QStringLiteral("Выбери порт!")); });
-    connect(link, &SerialLink::closing, this, &TForm1::DropOutgoingPackets);
+void ConnectLinkHandlers(TForm1& form) {
+    QObject::connect(form.link, &SerialLink::opened, &form,
+                     [&form] { ShowLink(form, LinkState::Open); });
+    QObject::connect(form.link, &SerialLink::reopened, &form,
+                     [&form] { ShowLink(form, LinkState::Open); });
+    QObject::connect(form.link, &SerialLink::lost, &form,
+                     [&form] { ShowLink(form, LinkState::Lost); });
+    QObject::connect(form.link, &SerialLink::reopening, &form,
+                     [&form] { ShowLink(form, LinkState::Reopening); });
+    QObject::connect(form.link, &SerialLink::closed, &form,
+                     [&form] { ShowLink(form, LinkState::Closed); });
+    QObject::connect(form.link, &SerialLink::settled, &form, &TForm1::PortConnected);
+    QObject::connect(form.link, &SerialLink::portMoved, &form, [&form](const std::string& path) {
+        form.ComPort->setEditText(FileName(path));
+    });
+    QObject::connect(form.link, &SerialLink::noPortChosen, &form,
+                     [&form] { Env().MessageBox(&form, QStringLiteral("Выбери порт!")); });
+    QObject::connect(form.link, &SerialLink::closing, &form, &TForm1::DropOutgoingPackets);
     // The receive side watches the descriptor that is now current, and the line's error
     // counters count from here.
-    connect(link, &SerialLink::portChanged, this, [this] {
-        RxPortChanged();
-        WatchLineErrors();
+    QObject::connect(form.link, &SerialLink::portChanged, &form, [&form] {
+        form.RxPortChanged();
+        form.WatchLineErrors();
     });
-    connect(link, &SerialLink::hungUp, this, [this] { PortHungUp(*this); });
-    connect(link, &SerialLink::factsChanged, this, [this] { ShowPortToolTip(*this); });
+    QObject::connect(form.link, &SerialLink::hungUp, &form, [&form] { PortHungUp(form); });
+    QObject::connect(form.link, &SerialLink::factsChanged, &form,
+                     [&form] { ShowPortToolTip(form); });
 }
 
 bool TForm1::PortOpen() const {
@@ -219,15 +227,16 @@ void TForm1::CheckConnectTimer() {
     link->Check(link->Probe(), AutoConnect->isChecked(), PortRequest(*this));
 }
 
-void TForm1::ConnectPortBarMenu() {
+void ConnectPortBarMenu(TForm1& form) {
     for (QWidget* source :
-         std::initializer_list<QWidget*>{BTConnect, ComPort, ComPort->lineEdit()}) {
+         std::initializer_list<QWidget*>{form.BTConnect, form.ComPort, form.ComPort->lineEdit()}) {
         source->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(
-            source, &QWidget::customContextMenuRequested, this,
-            [this, source](const QPoint& position) { ShowPortBarMenu(*this, source, position); });
+        QObject::connect(
+            source, &QWidget::customContextMenuRequested, &form,
+            [&form, source](const QPoint& position) { ShowPortBarMenu(form, source, position); });
     }
-    connect(ComPort, &QComboBox::editTextChanged, this, [this] { ShowPortToolTip(*this); });
+    QObject::connect(form.ComPort, &QComboBox::editTextChanged, &form,
+                     [&form] { ShowPortToolTip(form); });
 }
 
 void TForm1::SetLineOptions(const LineOptions& options) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/view_steps.h"
 #include "macros/edit_cmd_dialog.h"
 #include "macros/edit_help_dialog.h"
 #include "macros/macro_panel_rules.h"
@@ -148,41 +149,44 @@ void ShowMacroHelp(TForm1& form, int macro) {
 
 }  // namespace
 
-void TForm1::ConnectMacroHandlers() {
-    new MacroPanelEvents(*this);
+void ConnectMacroHandlers(TForm1& form) {
+    new MacroPanelEvents(form);
     for (int k = 1; k <= kMacroCount; ++k) {
-        QPushButton* button = macroButtons[k];
-        connect(button, &QPushButton::clicked, this,
-                [this, button] { ButtonCmdClick(Tag(button)); });
+        QPushButton* button = form.macroButtons[k];
+        QObject::connect(button, &QPushButton::clicked, &form,
+                         [&form, button] { form.ButtonCmdClick(Tag(button)); });
         // A right click (or the menu key) edits that one macro in a small dialog.
         button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QWidget::customContextMenuRequested, this,
-                [this, button] { ButtonCmdEditClick(Tag(button)); });
-        EditField* edit = macroEdits[k];
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { SaveEditTextCmd(Tag(edit)); });
-        connect(edit, &EditField::FocusEntered, this, [this, edit] { ShowHelpAsFocus(Tag(edit)); });
-        connect(edit, &EditField::DoubleClicked, this,
-                [this, edit] { ShowWindowEdtHelp(Tag(edit)); });
+        QObject::connect(button, &QWidget::customContextMenuRequested, &form,
+                         [&form, button] { form.ButtonCmdEditClick(Tag(button)); });
+        EditField* edit = form.macroEdits[k];
+        QObject::connect(edit, &QLineEdit::textChanged, &form,
+                         [&form, edit] { form.SaveEditTextCmd(Tag(edit)); });
+        QObject::connect(edit, &EditField::FocusEntered, &form,
+                         [&form, edit] { form.ShowHelpAsFocus(Tag(edit)); });
+        QObject::connect(edit, &EditField::DoubleClicked, &form,
+                         [&form, edit] { form.ShowWindowEdtHelp(Tag(edit)); });
     }
-    connect(EditAllCmd, &QPushButton::clicked, this, &TForm1::EditAllCmdClick);
-    connect(SaveF, &QPushButton::clicked, this, &TForm1::SaveFClick);
+    QObject::connect(form.EditAllCmd, &QPushButton::clicked, &form, &TForm1::EditAllCmdClick);
+    QObject::connect(form.SaveF, &QPushButton::clicked, &form, &TForm1::SaveFClick);
     // A radio button's handler runs whenever it becomes selected, by the user or by code.
-    connect(RBName, &QRadioButton::toggled, this, [this](bool on) {
+    QObject::connect(form.RBName, &QRadioButton::toggled, &form, [&form](bool on) {
         if (on) {
-            RBNameClick();
+            form.RBNameClick();
         }
     });
-    connect(RbData, &QRadioButton::toggled, this, [this](bool on) {
+    QObject::connect(form.RbData, &QRadioButton::toggled, &form, [&form](bool on) {
         if (on) {
-            RbDataClick();
+            form.RbDataClick();
         }
     });
     // Only the user's choice is a click; a selection made by the program raises none.
-    connect(CBLists, &QComboBox::activated, this, &TForm1::CBListsClick);
-    connect(STListName, &StaticText::DoubleClicked, this, &TForm1::STListNameDblClick);
-    connect(ListInc, &QPushButton::clicked, this, &TForm1::ListIncClick);
-    connect(ListDec, &QPushButton::clicked, this, &TForm1::ListDecClick);
-    connect(DelList, &QPushButton::clicked, this, &TForm1::DelListClick);
+    QObject::connect(form.CBLists, &QComboBox::activated, &form, &TForm1::CBListsClick);
+    QObject::connect(form.STListName, &StaticText::DoubleClicked, &form,
+                     &TForm1::STListNameDblClick);
+    QObject::connect(form.ListInc, &QPushButton::clicked, &form, &TForm1::ListIncClick);
+    QObject::connect(form.ListDec, &QPushButton::clicked, &form, &TForm1::ListDecClick);
+    QObject::connect(form.DelList, &QPushButton::clicked, &form, &TForm1::DelListClick);
 }
 
 // ----- Normal use
@@ -373,16 +377,17 @@ void TForm1::WriteListCmd(int list) {
     }
 }
 
-bool TForm1::LoadMacroLibrary() {
-    const FileError failure = macroPanel.Load([this] { Env().MessageBox(this, kDamagedMessage); });
+bool LoadMacroLibrary(TForm1& form) {
+    const FileError failure =
+        form.macroPanel.Load([&form] { Env().MessageBox(&form, kDamagedMessage); });
     if (failure.Failed()) {
-        Env().MessageBox(this, FileErrorText(failure));
+        Env().MessageBox(&form, FileErrorText(failure));
         return false;
     }
-    ReadListCmd(macroPanel.currentList);
+    form.ReadListCmd(form.macroPanel.currentList);
     // What the file holds now is what the store holds ("[1]" for an unnamed list 1 is
     // no change of the user's).
-    macroPanel.macrosChanged = false;
+    form.macroPanel.macrosChanged = false;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/view_steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,14 +28,14 @@ void TForm1::ConnectHandlers() {
     connect(BTRescan, &QPushButton::clicked, this, &TForm1::BTRescanClick);
     connect(BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(CheckConnect, &QTimer::timeout, this, &TForm1::CheckConnectTimer);
-    ConnectLinkHandlers();
+    ConnectLinkHandlers(*this);
     connect(CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
-    ConnectReceiveHandlers();
-    ConnectSendHandlers();
-    ConnectPlot();
-    ConnectMacroHandlers();
-    ConnectShellHandlers();
-    ConnectPortBarMenu();
+    ConnectReceiveHandlers(*this);
+    ConnectSendHandlers(*this);
+    ConnectPlot(*this);
+    ConnectMacroHandlers(*this);
+    ConnectShellHandlers(*this);
+    ConnectPortBarMenu(*this);
     RefuseLineBreaksInPortName(ComPort, this);
 }
 

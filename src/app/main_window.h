@@ -1,8 +1,7 @@
 #pragma once
-// The main window: every control of the four bands, their handlers and the operations the
-// program and its tests run on the window. The state and decisions live in the subsystems'
-// objects (the link, the receive state, the send state, the macro panel, the
-// housekeeping); each view file of src/app shows one of them.
+// The main window: the controls of the four bands, their handlers and the operations run
+// on the window. State and decisions live in the subsystems' objects; each view file of
+// src/app shows one of them (the steps between the view files: app/view_steps.h).
 #include <QWidget>
 #include <array>
 #include <map>
@@ -160,8 +159,6 @@ class TForm1 : public QWidget {
     void PortQueuedInput();
     void BTConnectClick();
     void CheckConnectTimer();
-    void ConnectLinkHandlers();
-    void ConnectPortBarMenu();
     void SetLineOptions(const LineOptions& options);
     // After every successful connect: the period timer, and the send-on-connect step.
     void PortConnected();
@@ -224,9 +221,6 @@ class TForm1 : public QWidget {
     bool FastOldCmdKeyPress(QKeyEvent& event);
     void FastOldCmdKeyUp(QKeyEvent& event);
     void FastOldCmdExit();
-    // Both report a file error themselves and then return false.
-    bool LoadHistory();
-    bool SaveHistory();
     void RBManualClick();
     void RBSelClick();
     void RBAfterAnsClick();
@@ -261,7 +255,6 @@ class TForm1 : public QWidget {
     void ListIncClick();
     void ListDecClick();
     void DelListClick();
-    bool LoadMacroLibrary();
     void EditAllCmdClick();
     void SaveFClick();
     void ButtonCmdEditClick(int macro);
@@ -274,15 +267,11 @@ class TForm1 : public QWidget {
     InitialLayout initialLayout;
     std::map<std::string, QWidget*> layoutControls;
     WindowFiles files;
-    void CaptureInitialLayout();
     void FormCanResize();
     void BTPalitraClick();
     void SriftClick(bool up);
     void ApplyFieldColours(ColourValue background, ColourValue text);
     void ApplyLogFontSize();
-    bool LoadSettings();
-    void CheckFontSize();
-    bool SaveSettings();
 
     // ----- Plot, help and housekeeping (help/housekeeping.h), help_plot_view.cpp
     void ShowPlot();
@@ -293,9 +282,6 @@ class TForm1 : public QWidget {
     void OutHelpHelp();
     void HelpControlMouseMove(int slot);
     void ClearingMouseMove();
-    void ConnectHoverHandlers();
-    void ConnectHousekeeping();
-    void ConnectShellHandlers();
     Housekeeping housekeeping;
 
   signals:
@@ -309,9 +295,5 @@ class TForm1 : public QWidget {
   private:
     void CreateControls();
     void ConnectHandlers();
-    void ConnectReceiveHandlers();
-    void ConnectSendHandlers();
-    void ConnectMacroHandlers();
-    void ConnectPlot();
     void FormCreate();
 };

@@ -15,6 +15,7 @@
 
 #include "app/accessible_names.h"
 #include "app/main_window.h"
+#include "app/view_steps.h"
 #include "platform/colours.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
@@ -86,42 +87,49 @@ void ShowReadGaps(TForm1& form) {
 
 }  // namespace
 
-void TForm1::ConnectReceiveHandlers() {
-    rx = new ReceiveState(this, MainWindow, RxTimer, this);
-    rx->port.descriptor = [this] { return PortOpen() ? link->Port().Descriptor() : -1; };
-    rx->port.read = [this](char* buffer, int n) { return link->Port().Read(buffer, n); };
-    rx->port.queuedInput = [this] {
-        PortQueuedInput();
-        return state.comStat.cbInQue;
+void ConnectReceiveHandlers(TForm1& form) {
+    form.rx = new ReceiveState(&form, form.MainWindow, form.RxTimer, &form);
+    form.rx->port.descriptor = [&form] {
+        return form.PortOpen() ? form.link->Port().Descriptor() : -1;
     };
-    rx->port.errorCounts = [this](LineErrorCounts& counts) {
-        return link->ErrorCounts(counts) == PortResult::Ok;
+    form.rx->port.read = [&form](char* buffer, int n) { return form.link->Port().Read(buffer, n); };
+    form.rx->port.queuedInput = [&form] {
+        form.PortQueuedInput();
+        return form.state.comStat.cbInQue;
     };
-    rx->choices = [this] {
-        return ReceiveChoices{state.rxTimeoutMs,    DataModeNow(),    RBAfterAns->isChecked(),
-                              VisTime->isChecked(), FiltrLog->text(), state.textEncoding};
+    form.rx->port.errorCounts = [&form](LineErrorCounts& counts) {
+        return form.link->ErrorCounts(counts) == PortResult::Ok;
     };
-    rx->events.packet = [this](std::string_view packet, DataMode mode) { FeedPlot(packet, mode); };
-    rx->events.answerComplete = [this] { AfterAnswerStep(); };
-    rx->events.batchDrawn = [this] { ShowPendingStatistics(); };
-    rx->events.logOverLimit = [this] { WakeHousekeeping(); };
-    rx->events.lineErrorsChanged = [this] { ShowStatisticsToolTip(); };
-    rx->events.recordingPaused = [this] {
-        StartLog->setText(QStringLiteral("Go Log"));
-        STLog->SetCaption(PausedText(rx->logFileName));
+    form.rx->choices = [&form] {
+        return ReceiveChoices{form.state.rxTimeoutMs,       form.DataModeNow(),
+                              form.RBAfterAns->isChecked(), form.VisTime->isChecked(),
+                              form.FiltrLog->text(),        form.state.textEncoding};
     };
-    rx->events.encodingChosen = [this](TextEncoding encoding) { state.textEncoding = encoding; };
-    rx->ConnectEncodingMenu(state.textEncoding);
-    connect(RxTimer, &QTimer::timeout, this, &TForm1::RxTimerTimer);
-    connect(TimeOutRx, &UpDown::Clicked, this, [this](UpDownDirection direction) {
-        TimeOutRxClick(direction == UpDownDirection::Up);
+    form.rx->events.packet = [&form](std::string_view packet, DataMode mode) {
+        form.FeedPlot(packet, mode);
+    };
+    form.rx->events.answerComplete = [&form] { form.AfterAnswerStep(); };
+    form.rx->events.batchDrawn = [&form] { form.ShowPendingStatistics(); };
+    form.rx->events.logOverLimit = [&form] { form.WakeHousekeeping(); };
+    form.rx->events.lineErrorsChanged = [&form] { form.ShowStatisticsToolTip(); };
+    form.rx->events.recordingPaused = [&form] {
+        form.StartLog->setText(QStringLiteral("Go Log"));
+        form.STLog->SetCaption(PausedText(form.rx->logFileName));
+    };
+    form.rx->events.encodingChosen = [&form](TextEncoding encoding) {
+        form.state.textEncoding = encoding;
+    };
+    form.rx->ConnectEncodingMenu(form.state.textEncoding);
+    QObject::connect(form.RxTimer, &QTimer::timeout, &form, &TForm1::RxTimerTimer);
+    QObject::connect(form.TimeOutRx, &UpDown::Clicked, &form, [&form](UpDownDirection direction) {
+        form.TimeOutRxClick(direction == UpDownDirection::Up);
     });
-    connect(BTClrStat, &QPushButton::clicked, this, &TForm1::BTClrStatClick);
-    connect(BTLog, &QPushButton::clicked, this, &TForm1::BTLogClick);
-    connect(StartStop, &QPushButton::clicked, this, &TForm1::StartStopClick);
-    connect(StartLog, &QPushButton::clicked, this, &TForm1::StartLogClick);
-    connect(FiltrLog, &EditField::FocusLeft, this, &TForm1::FiltrLogExit);
-    new ClickWatcher(FiltrLog, [this] { FiltrLogClick(); });
+    QObject::connect(form.BTClrStat, &QPushButton::clicked, &form, &TForm1::BTClrStatClick);
+    QObject::connect(form.BTLog, &QPushButton::clicked, &form, &TForm1::BTLogClick);
+    QObject::connect(form.StartStop, &QPushButton::clicked, &form, &TForm1::StartStopClick);
+    QObject::connect(form.StartLog, &QPushButton::clicked, &form, &TForm1::StartLogClick);
+    QObject::connect(form.FiltrLog, &EditField::FocusLeft, &form, &TForm1::FiltrLogExit);
+    new ClickWatcher(form.FiltrLog, [&form] { form.FiltrLogClick(); });
 }
 
 // ----- The receive tick and the port

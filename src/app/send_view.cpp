@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "app/open_port_window.h"
+#include "app/view_steps.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
@@ -63,37 +64,40 @@ void ConnectSendModeHandlers(TForm1& form);
 
 // ----- The controls of sending
 
-void TForm1::ConnectSendHandlers() {
-    tx = new SendState(WindowSeams(*this), this);
+void ConnectSendHandlers(TForm1& form) {
+    form.tx = new SendState(WindowSeams(form), &form);
     // The lists' key and focus events; the template list takes no key release.
     new DropDownEvents(
-        FastOldCmd, {[this](QKeyEvent& e) { return FastOldCmdKeyPress(e); },
-                     [this](QKeyEvent& e) { FastOldCmdKeyUp(e); }, [this] { FastOldCmdExit(); }});
-    new DropDownEvents(
-        LBTail, {[this](QKeyEvent& e) { return LBTailKeyPress(e); }, {}, [this] { LBTailExit(); }});
+        form.FastOldCmd,
+        {[&form](QKeyEvent& e) { return form.FastOldCmdKeyPress(e); },
+         [&form](QKeyEvent& e) { form.FastOldCmdKeyUp(e); }, [&form] { form.FastOldCmdExit(); }});
+    new DropDownEvents(form.LBTail, {[&form](QKeyEvent& e) { return form.LBTailKeyPress(e); },
+                                     {},
+                                     [&form] { form.LBTailExit(); }});
 
-    connect(ButtonSend, &QPushButton::clicked, this, &TForm1::ButtonSendClick);
-    MainStrCmd->keyPressHandler = [this](QKeyEvent& e) { return MainStrCmdKeyPress(e); };
-    connect(MainStrCmd, &EditField::KeyReleased, this,
-            [this](QKeyEvent* e) { MainStrCmdKeyUp(*e); });
+    QObject::connect(form.ButtonSend, &QPushButton::clicked, &form, &TForm1::ButtonSendClick);
+    form.MainStrCmd->keyPressHandler = [&form](QKeyEvent& e) { return form.MainStrCmdKeyPress(e); };
+    QObject::connect(form.MainStrCmd, &EditField::KeyReleased, &form,
+                     [&form](QKeyEvent* e) { form.MainStrCmdKeyUp(*e); });
 
-    AddStrCmd->keyPressHandler = [this](QKeyEvent& e) { return AddStrCmdKeyPress(e); };
-    connect(AddStrCmd, &EditField::KeyReleased, this, [this](QKeyEvent* e) { AddStrCmdKeyUp(*e); });
+    form.AddStrCmd->keyPressHandler = [&form](QKeyEvent& e) { return form.AddStrCmdKeyPress(e); };
+    QObject::connect(form.AddStrCmd, &EditField::KeyReleased, &form,
+                     [&form](QKeyEvent* e) { form.AddStrCmdKeyUp(*e); });
     // A radio button's handler runs whenever it becomes selected, by the user or by code.
-    connect(RBASCII, &QRadioButton::toggled, this, [this](bool on) {
+    QObject::connect(form.RBASCII, &QRadioButton::toggled, &form, [&form](bool on) {
         if (on) {
-            RBASCIIClick();
+            form.RBASCIIClick();
         }
     });
-    connect(RBHEX, &QRadioButton::toggled, this, [this](bool on) {
+    QObject::connect(form.RBHEX, &QRadioButton::toggled, &form, [&form](bool on) {
         if (on) {
-            RBHEXClick();
+            form.RBHEXClick();
         }
     });
 
-    connect(Str1, &StaticText::Clicked, this, &TForm1::Str1Click);
-    connect(Str2, &StaticText::Clicked, this, &TForm1::Str2Click);
-    ConnectSendModeHandlers(*this);
+    QObject::connect(form.Str1, &StaticText::Clicked, &form, &TForm1::Str1Click);
+    QObject::connect(form.Str2, &StaticText::Clicked, &form, &TForm1::Str2Click);
+    ConnectSendModeHandlers(form);
 }
 
 // ----- The one send operation and the manual ways of sending: the send button and the
@@ -254,25 +258,25 @@ void TForm1::FastOldCmdExit() {
     FastOldCmd->hide();
 }
 
-bool TForm1::LoadHistory() {
-    const FileError failure = LoadHistoryFile(kHistoryFileName, tx->history);
-    files.historyLoad.Record(failure);
+bool LoadHistory(TForm1& form) {
+    const FileError failure = LoadHistoryFile(kHistoryFileName, form.tx->history);
+    form.files.historyLoad.Record(failure);
     if (failure.Failed()) {
-        Env().MessageBox(this, FileErrorText(failure));
+        Env().MessageBox(&form, FileErrorText(failure));
         return false;
     }
-    ReadOldCmd();
+    form.ReadOldCmd();
     return true;
 }
 
-bool TForm1::SaveHistory() {
+bool SaveHistory(TForm1& form) {
     // A file that was not loaded holds what this run never saw: it is left as it is.
-    if (!files.historyLoad.MayWriteBack()) {
+    if (!form.files.historyLoad.MayWriteBack()) {
         return true;
     }
-    const FileError failure = SaveHistoryFile(kHistoryFileName, tx->history);
+    const FileError failure = SaveHistoryFile(kHistoryFileName, form.tx->history);
     if (failure.Failed()) {
-        Env().MessageBox(this, FileErrorText(failure));
+        Env().MessageBox(&form, FileErrorText(failure));
         return false;
     }
     return true;

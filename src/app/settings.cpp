@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/settings_file.h"
+#include "app/view_steps.h"
 #include "platform/colours.h"
 #include "platform/edit_field.h"
 #include "platform/environment.h"
@@ -48,114 +49,117 @@ uint8_t StoredSelection(uint8_t before, std::initializer_list<QRadioButton*> but
 
 }  // namespace
 
-bool TForm1::LoadSettings() {
-    const SettingsFileRead read = LoadSettingsFile(
-        kSettingsFileName, files.settingsRecord,
-        DesignSettings(state.fieldBackColour, state.fieldTextColour, state.logFontSize));
-    files.settingsLoad.Record(read.failure);
+bool LoadSettings(TForm1& form) {
+    const SettingsFileRead read =
+        LoadSettingsFile(kSettingsFileName, form.files.settingsRecord,
+                         DesignSettings(form.state.fieldBackColour, form.state.fieldTextColour,
+                                        form.state.logFontSize));
+    form.files.settingsLoad.Record(read.failure);
     if (read.failure.Failed()) {
-        Env().MessageBox(this, FileErrorText(read.failure));
+        Env().MessageBox(&form, FileErrorText(read.failure));
         return false;
     }
     // A companion that cannot be read is reported and never written over; the record's
     // settings apply all the same, and what the companion holds takes its defaults.
-    const FileError extraRead = ReadCfgExtra(kCfgExtraFileName, files.settingsExtra);
-    files.settingsExtraLoad.Record(extraRead);
+    const FileError extraRead = ReadCfgExtra(kCfgExtraFileName, form.files.settingsExtra);
+    form.files.settingsExtraLoad.Record(extraRead);
     if (extraRead.Failed()) {
-        Env().MessageBox(this, FileErrorText(extraRead));
+        Env().MessageBox(&form, FileErrorText(extraRead));
     }
     // The port bar's line choices and the device's text encoding live beside the record
     // only; missing ones are defaults.
-    SetLineOptions(LineOptionsFromPairs(files.settingsExtra.Values()));
-    rx->SetEncoding(TextEncodingFromPairs(files.settingsExtra.Values()));
+    form.SetLineOptions(LineOptionsFromPairs(form.files.settingsExtra.Values()));
+    form.rx->SetEncoding(TextEncodingFromPairs(form.files.settingsExtra.Values()));
     if (!read.existed) {
         return true;  // the controls keep their design values
     }
-    SettingsRecord& r = files.settingsRecord;
+    SettingsRecord& r = form.files.settingsRecord;
     r.bytes[so::kPortName + kPortNameCapacity] = 0;
     const std::string recordPort = r.PortName();
-    const QString keptPort = QString::fromStdString(files.settingsExtra.Get(kCfgExtraPortKey));
-    const bool useKept = files.settingsExtra.Has(kCfgExtraPortKey) &&
+    const QString keptPort = QString::fromStdString(form.files.settingsExtra.Get(kCfgExtraPortKey));
+    const bool useKept = form.files.settingsExtra.Has(kCfgExtraPortKey) &&
                          UseKeptPortName(recordPort, ToCp1251(keptPort));
-    ComPort->setEditText(useKept ? keptPort : FromCp1251(recordPort));
-    SelectItem(BaudRate, r.ItemIndex(so::kBaudIndex));
-    SelectItem(ComBits, r.ItemIndex(so::kDataBitsIndex));
-    SelectItem(ComStopBits, r.ItemIndex(so::kStopBitsIndex));
-    AutoConnect->setChecked(r.Byte(so::kAutoConnect) != 0);
-    state.rxTimeoutMs = r.Int32(so::kRxTimeoutMs);
-    FiltrLog->setText(FromCp1251(r.Text(so::kLogFilter)));
-    state.logFontSize = r.Int32(so::kFontSize);
-    ApplyFieldColours(r.UInt32(so::kBackColor), r.UInt32(so::kTextColor));
-    ApplyLogFontSize();
-    VisTime->setChecked(r.Byte(so::kShowTime) != 0);
-    SelectStored(r.Byte(so::kSendMode), {RBManual, RBSel, RBAfterAns, RBPeriod});
+    form.ComPort->setEditText(useKept ? keptPort : FromCp1251(recordPort));
+    SelectItem(form.BaudRate, r.ItemIndex(so::kBaudIndex));
+    SelectItem(form.ComBits, r.ItemIndex(so::kDataBitsIndex));
+    SelectItem(form.ComStopBits, r.ItemIndex(so::kStopBitsIndex));
+    form.AutoConnect->setChecked(r.Byte(so::kAutoConnect) != 0);
+    form.state.rxTimeoutMs = r.Int32(so::kRxTimeoutMs);
+    form.FiltrLog->setText(FromCp1251(r.Text(so::kLogFilter)));
+    form.state.logFontSize = r.Int32(so::kFontSize);
+    form.ApplyFieldColours(r.UInt32(so::kBackColor), r.UInt32(so::kTextColor));
+    form.ApplyLogFontSize();
+    form.VisTime->setChecked(r.Byte(so::kShowTime) != 0);
+    SelectStored(r.Byte(so::kSendMode),
+                 {form.RBManual, form.RBSel, form.RBAfterAns, form.RBPeriod});
     // Selecting HEX empties the tail; the stored tail is put back below.
-    SelectStored(r.Byte(so::kDataMode), {RBASCII, RBHEX});
-    (r.Byte(so::kShowNames) != 0 ? RBName : RbData)->setChecked(true);
-    PeriodTX->setText(QString::number(r.Int32(so::kPeriodMs)));
-    SendAsReconn->setChecked(r.Byte(so::kSendOnConnect) != 0);
-    MainStrCmd->setText(FromCp1251(r.Text(so::kCommandLine)));
-    AddStrCmd->setText(FromCp1251(r.Text(so::kTail)));
-    if (!FiltrLog->text().isEmpty()) {
-        SetBackground(FiltrLog, WindowColour());
+    SelectStored(r.Byte(so::kDataMode), {form.RBASCII, form.RBHEX});
+    (r.Byte(so::kShowNames) != 0 ? form.RBName : form.RbData)->setChecked(true);
+    form.PeriodTX->setText(QString::number(r.Int32(so::kPeriodMs)));
+    form.SendAsReconn->setChecked(r.Byte(so::kSendOnConnect) != 0);
+    form.MainStrCmd->setText(FromCp1251(r.Text(so::kCommandLine)));
+    form.AddStrCmd->setText(FromCp1251(r.Text(so::kTail)));
+    if (!form.FiltrLog->text().isEmpty()) {
+        SetBackground(form.FiltrLog, WindowColour());
     }
-    ShowRxTimeout();
-    if (state.rxTimeoutMs > 0) {
-        SetBackground(TimeOutAns, NoticeColour());
+    form.ShowRxTimeout();
+    if (form.state.rxTimeoutMs > 0) {
+        SetBackground(form.TimeOutAns, NoticeColour());
     }
     return true;
 }
 
-void TForm1::CheckFontSize() {
-    const int32_t stored = files.settingsRecord.Int32(so::kFontSize);
+void CheckFontSize(TForm1& form) {
+    const int32_t stored = form.files.settingsRecord.Int32(so::kFontSize);
     if (stored > 100 || stored < 2) {
-        // The size the log view really shows.
-        files.settingsRecord.SetInt32(so::kFontSize, ShownFontPoints(state.logFontSize));
+        // The size the form.log view really shows.
+        form.files.settingsRecord.SetInt32(so::kFontSize, ShownFontPoints(form.state.logFontSize));
     }
-    SriftText->SetCaption(QString::number(files.settingsRecord.Int32(so::kFontSize)));
+    form.SriftText->SetCaption(QString::number(form.files.settingsRecord.Int32(so::kFontSize)));
 }
 
-bool TForm1::SaveSettings() {
+bool SaveSettings(TForm1& form) {
     // A file whose load never ran or failed holds settings this run never saw.
-    if (!files.settingsLoad.MayWriteBack()) {
+    if (!form.files.settingsLoad.MayWriteBack()) {
         return true;
     }
-    SettingsRecord& r = files.settingsRecord;
-    const QString port = ComPort->currentText();
+    SettingsRecord& r = form.files.settingsRecord;
+    const QString port = form.ComPort->currentText();
     r.SetPortName(ToCp1251(port));
-    r.SetItemIndex(so::kBaudIndex, SelectedItem(BaudRate));
-    r.SetItemIndex(so::kDataBitsIndex, SelectedItem(ComBits));
-    r.SetItemIndex(so::kStopBitsIndex, SelectedItem(ComStopBits));
-    r.SetByte(so::kAutoConnect, AutoConnect->isChecked() ? 1 : 0);
-    r.SetInt32(so::kRxTimeoutMs, state.rxTimeoutMs);
-    r.SetText(so::kLogFilter, ToCp1251(FiltrLog->text()));
-    r.SetInt32(so::kFontSize, state.logFontSize);
-    r.SetUInt32(so::kBackColor, state.fieldBackColour);
-    r.SetUInt32(so::kTextColor, state.fieldTextColour);
-    r.SetByte(so::kShowTime, VisTime->isChecked() ? 1 : 0);
+    r.SetItemIndex(so::kBaudIndex, SelectedItem(form.BaudRate));
+    r.SetItemIndex(so::kDataBitsIndex, SelectedItem(form.ComBits));
+    r.SetItemIndex(so::kStopBitsIndex, SelectedItem(form.ComStopBits));
+    r.SetByte(so::kAutoConnect, form.AutoConnect->isChecked() ? 1 : 0);
+    r.SetInt32(so::kRxTimeoutMs, form.state.rxTimeoutMs);
+    r.SetText(so::kLogFilter, ToCp1251(form.FiltrLog->text()));
+    r.SetInt32(so::kFontSize, form.state.logFontSize);
+    r.SetUInt32(so::kBackColor, form.state.fieldBackColour);
+    r.SetUInt32(so::kTextColor, form.state.fieldTextColour);
+    r.SetByte(so::kShowTime, form.VisTime->isChecked() ? 1 : 0);
     r.SetByte(so::kSendMode,
-              StoredSelection(r.Byte(so::kSendMode), {RBManual, RBSel, RBAfterAns, RBPeriod}));
-    r.SetByte(so::kDataMode, StoredSelection(r.Byte(so::kDataMode), {RBASCII, RBHEX}));
-    r.SetInt32(so::kPeriodMs, StoredPeriod(ToCp1251(PeriodTX->text())));
-    r.SetByte(so::kSendOnConnect, SendAsReconn->isChecked() ? 1 : 0);
-    r.SetText(so::kCommandLine, ToCp1251(MainStrCmd->text()));
-    r.SetText(so::kTail, ToCp1251(AddStrCmd->text()));
-    r.SetByte(so::kShowNames, RBName->isChecked() ? 1 : 0);
+              StoredSelection(r.Byte(so::kSendMode),
+                              {form.RBManual, form.RBSel, form.RBAfterAns, form.RBPeriod}));
+    r.SetByte(so::kDataMode, StoredSelection(r.Byte(so::kDataMode), {form.RBASCII, form.RBHEX}));
+    r.SetInt32(so::kPeriodMs, StoredPeriod(ToCp1251(form.PeriodTX->text())));
+    r.SetByte(so::kSendOnConnect, form.SendAsReconn->isChecked() ? 1 : 0);
+    r.SetText(so::kCommandLine, ToCp1251(form.MainStrCmd->text()));
+    r.SetText(so::kTail, ToCp1251(form.AddStrCmd->text()));
+    r.SetByte(so::kShowNames, form.RBName->isChecked() ? 1 : 0);
 
     FileError failure = SaveSettingsFile(kSettingsFileName, r);
-    if (!failure.Failed() && files.settingsExtraLoad.MayWriteBack()) {
+    if (!failure.Failed() && form.files.settingsExtraLoad.MayWriteBack()) {
         // A port name that cannot stay on its line (the port box takes none, but a record
         // edited by hand may hold one) is refused here, and its line keeps what it held.
-        files.settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
-        files.settingsExtra.SetAll(LineOptionsToPairs(link->Options()));
-        files.settingsExtra.SetAll(TextEncodingToPairs(state.textEncoding));
-        if (Plot != nullptr) {
-            files.settingsExtra.SetAll(PlotSettingsToPairs(Plot->Settings()));
+        form.files.settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
+        form.files.settingsExtra.SetAll(LineOptionsToPairs(form.link->Options()));
+        form.files.settingsExtra.SetAll(TextEncodingToPairs(form.state.textEncoding));
+        if (form.Plot != nullptr) {
+            form.files.settingsExtra.SetAll(PlotSettingsToPairs(form.Plot->Settings()));
         }
-        failure = WriteCfgExtra(kCfgExtraFileName, files.settingsExtra);
+        failure = WriteCfgExtra(kCfgExtraFileName, form.files.settingsExtra);
     }
     if (failure.Failed()) {
-        Env().MessageBox(this, FileErrorText(failure));
+        Env().MessageBox(&form, FileErrorText(failure));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include <QCloseEvent>
 
 #include "app/main_window.h"
+#include "app/view_steps.h"
 #include "macros/save_window.h"
 #include "plot/plot_window.h"
 #include "tx/history.h"
@@ -42,7 +43,7 @@ bool WriteWhatNeedsNoAnswer(TForm1& form, bool stopAtFailure) {
     bool ok = true;
     const std::string history = EncodeHistory(form.tx->history);
     if (history != form.files.historyWrittenAtClose) {
-        ok = form.SaveHistory();
+        ok = SaveHistory(form);
         if (ok) {
             form.files.historyWrittenAtClose = history;
         } else if (stopAtFailure) {
@@ -50,7 +51,7 @@ bool WriteWhatNeedsNoAnswer(TForm1& form, bool stopAtFailure) {
         }
     }
     ok = form.CompleteLeftPacket() && ok;
-    ok = form.SaveSettings() && ok;
+    ok = SaveSettings(form) && ok;
     return ok;
 }
 

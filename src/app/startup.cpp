@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "app/view_steps.h"
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/whole_file.h"
@@ -36,7 +37,7 @@ void TForm1::FormCreate() {
 
     // The places the layout starts from, before any resize: the help lines and the macro
     // grid are still at their design places too, so they are taken with the rest.
-    CaptureInitialLayout();
+    CaptureInitialLayout(*this);
 
     // Control arrays: the tag of each control is its index.
     for (int i = 1; i <= kMacroCount; ++i) {
@@ -58,12 +59,12 @@ void TForm1::FormCreate() {
     }
 
     // The macro library, then list 1 on the panel; a file error ends the start-up here.
-    if (!LoadMacroLibrary()) {
+    if (!LoadMacroLibrary(*this)) {
         return;
     }
 
     // The history of sent commands; a file error ends the start-up here.
-    if (!LoadHistory()) {
+    if (!LoadHistory(*this)) {
         return;
     }
 
@@ -75,8 +76,8 @@ void TForm1::FormCreate() {
     OutHelpHelp();
 
     // The settings; a file error ends the start-up here, before the font-size check.
-    if (!LoadSettings()) {
+    if (!LoadSettings(*this)) {
         return;
     }
-    CheckFontSize();
+    CheckFontSize(*this);
 }
