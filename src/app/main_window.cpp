@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "app/about_window.h"
-#include "app/accessible_names.h"
 #include "app/port_name_field.h"
 #include "platform/environment.h"
 #include "serial/serial_link.h"
@@ -16,7 +15,6 @@
 TForm1::TForm1(std::string portListRoot, QWidget* parent)
     : QWidget(parent), link(new SerialLink(PortTree{std::move(portListRoot)}, this)) {
     CreateControls();
-    SetAccessibleNames(*this);
     ConnectHandlers();
     FormCreate();
 }

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "app/accessible_names.h"
 #include "app/main_window.h"
 #include "app/version.h"
 #include "macros/fixed_row_height.h"
@@ -343,4 +344,5 @@ void TForm1::CreateControls() {
     CreateModeBar(*this);
     CreateMacroPanel(*this);
     CreateTimers(*this);
+    SetAccessibleNames(*this);  // what screen readers call the controls just built
 }
