@@ -27,6 +27,7 @@ void HangUpWatch::Watch(int newFd) {
         notifier = nullptr;
     }
     fd = newFd;
+    ++watchCount;
     if (fd < 0) {
         return;
     }
@@ -44,5 +45,11 @@ void HangUpWatch::Activated() {
     // The hang-up stays reported on every poll: off at once, so a dead port costs nothing.
     notifier->setEnabled(false);
     QMetaObject::invokeMethod(
-        this, [this] { onHangUp(); }, Qt::QueuedConnection);
+        this,
+        [this, reported = watchCount] {
+            if (reported == watchCount) {
+                onHangUp();
+            }
+        },
+        Qt::QueuedConnection);
 }

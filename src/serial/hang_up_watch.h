@@ -18,7 +18,9 @@ class HangUpWatch : public QObject {
     // it may close the port and watch another descriptor.
     HangUpWatch(QObject* parent, std::function<void()> onHangUp);
 
-    // Watches fd from now on; -1 watches nothing. A hang-up is reported once per Watch.
+    // Watches fd from now on; -1 watches nothing. A hang-up is reported once per Watch,
+    // and a report still queued when Watch is called again is dropped: it was of the old
+    // descriptor, and must not close a port opened since.
     void Watch(int fd);
     int Watched() const { return fd; }
 
@@ -28,4 +30,5 @@ class HangUpWatch : public QObject {
     std::function<void()> onHangUp;
     QSocketNotifier* notifier = nullptr;
     int fd = -1;
+    unsigned watchCount = 0;  // which Watch a queued report belongs to
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,42 @@ TEST(HangUpWatch, AWatchMovedElsewhereReportsNothingOfTheOldDescriptor) {
     pty.HangUp();
     ASSERT_TRUE(PolledReadable(pty.Slave()));
     EXPECT_EQ(reports, 0);
+}
+
+// A report is queued when the notifier fires; a port closed and opened again before it
+// runs must not be closed by the old descriptor's hang-up.
+TEST(HangUpWatch, AReportStillQueuedWhenTheWatchMovesIsDropped) {
+    PseudoTerminal gone;
+    PseudoTerminal reopened;
+    int reports = 0;
+    HangUpWatch watch(nullptr, [&] { ++reports; });
+    bool moved = false;
+    // Sees the queued report arrive and moves the watch first, as a reopen between the
+    // notifier and the report would.
+    class MoveBeforeReport : public QObject {
+      public:
+        MoveBeforeReport(HangUpWatch& watch, int next, bool& moved)
+            : watch(watch), next(next), moved(moved) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MetaCall && !moved) {
+                moved = true;
+                watch.Watch(next);
+            }
+            return false;
+        }
+        HangUpWatch& watch;
+        int next;
+        bool& moved;
+    } filter(watch, reopened.Slave(), moved);
+    watch.installEventFilter(&filter);
+    watch.Watch(gone.Slave());
+    gone.HangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved; }, kDeadlineMs));
+    ASSERT_TRUE(PolledReadable(gone.Slave()));
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(watch.Watched(), reopened.Slave());
+    reopened.HangUp();  // the new descriptor is still watched and reported
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports == 1; }, kDeadlineMs));
 }
 
 TEST(DescriptorHungUp, OnlyATerminalWhoseOtherEndHasGone) {
