@@ -1,10 +1,6 @@
 #pragma once
 // The run-time state that several subsystems share. Counters and times are 32-bit.
-#include <QString>
-#include <array>
 #include <cstdint>
-
-#include <optional>
 
 #include "platform/text_codec.h"
 
