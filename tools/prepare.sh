@@ -4,15 +4,17 @@
 # functions.
 set -euo pipefail
 
-# What the program needs to build and run.
+# What the program needs to build and run: the fonts it draws in and Qt's Russian texts
+# too. The README's install line names the same packages (a test compares them).
 # shellcheck disable=SC2034  # used by ./run and ./test, which source this file
 QUILLON_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqcustomplot-dev
-    fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf)
-# What only the tests and benchmarks need (./test): the test libraries, the desktop entry's
-# validator, dpkg-shlibdeps for the Debian package's dependencies.
+    fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf qt6-translations-l10n)
+# What only the tests and benchmarks need (./test): the test libraries, the validators of
+# the desktop entry and the AppStream data, dpkg-shlibdeps for the Debian package's
+# dependencies and lintian to check the package.
 # shellcheck disable=SC2034
 QUILLON_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev
-    desktop-file-utils dpkg-dev)
+    desktop-file-utils appstream dpkg-dev lintian)
 
 Say() {
     echo "quillon: $*" >&2
