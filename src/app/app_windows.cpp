@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <cstdio>
 
 #include "app/accessible_names.h"
 #include "app/fixed_dialog.h"
+#include "app/qt_translation.h"
 #include "app/termination.h"
 #include "app/version.h"
+#include "platform/context_menu_key.h"
 #include "platform/widget_helpers.h"
 #include "plot/plot_settings.h"
 
@@ -41,6 +44,13 @@ void SetUpApplication() {
     QApplication::setApplicationVersion(ProgramVersion());
     RegisterResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillon.png")));
+    new ContextMenuKey(QCoreApplication::instance());
+    if (!InstallQtTranslation(*QCoreApplication::instance())) {
+        std::fprintf(stderr,
+                     "quillon: %s cannot be read (Debian package qt6-translations-l10n); "
+                     "menus and dialogs of Qt stay English\n",
+                     QtTranslationFile().toLocal8Bit().constData());
+    }
     // The design font: 11 pixels high (8 points at 96 dpi). The window's places and sizes
     // were laid out for a narrow sans-serif; Liberation Sans has the metrics of Arial,
     // close to it, so captions fit their controls. Without it, the desktop's sans-serif.

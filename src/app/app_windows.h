@@ -27,6 +27,6 @@ struct AppWindows {
 // main window whatever else shows). Only for a running event loop (main's).
 void EndProgramWithMainWindow(const TForm1& form);
 
-// The application-wide settings every window relies on: name and design font; and a
-// file-size limit that fails writes instead of ending the program.
+// The application-wide settings every window relies on: name, design font and Qt's texts
+// in Russian; and a file-size limit that fails writes instead of ending the program.
 void SetUpApplication();

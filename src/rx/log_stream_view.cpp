@@ -624,11 +624,14 @@ void LogStreamView::keyPressEvent(QKeyEvent* event) {
 
 void LogStreamView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    // The text editor's own two entries for a read-only text.
-    QAction* copy = menu.addAction(QStringLiteral("&Copy"), [this] { Copy(); });
+    // The text editor's own two entries for a read-only text, in the words of Qt's text
+    // editor (and so in the language of its installed translation).
+    QAction* copy = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"),
+                                   [this] { Copy(); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(HasSelection());
-    QAction* all = menu.addAction(QStringLiteral("Select All"), [this] { SelectAll(); });
+    QAction* all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"),
+                                  [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
     if (!menuActions.empty()) {
         menu.addSeparator();
