@@ -83,8 +83,25 @@ Shot() {
     [ -n "$window" ] || { Say "the main window did not show; see $work/$name.log"; exit 1; }
     sleep 1
 }
+# Right-clicks a place of the main window and waits for the menu to show.
+RightClick() {
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.3
+    xdotool mousedown 3
+    sleep 0.3
+    xdotool mouseup 3
+    sleep 1
+}
+# Photograph NAME [screen]: the main window; with "screen", the part of the screen it
+# covers, so that an open menu (a window of its own) is in the picture too.
 Photograph() {
-    import -window "$window" "docs/$1.png"
+    if [ "${2:-}" = screen ]; then
+        local X Y WIDTH HEIGHT SCREEN WINDOW
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "docs/$1.png"
+    else
+        import -window "$window" "docs/$1.png"
+    fi
     kill "$quillon" "$demo"
     wait "$quillon" "$demo" 2>/dev/null || true
     Say "made docs/$1.png"
@@ -110,3 +127,18 @@ Send "01 03 00 00 00 02 C4 0B"
 Send "01 03 00 14 00 03 45 CF"
 Send "01 06 00 01 00 03 98 0B"
 Photograph quillon-modbus
+
+# The port box's menu: parity, flow control, DTR and RTS. The port box itself is disabled
+# while connected, so the menu comes from "Disconnect" beside it.
+Shot quillon-port-menu at
+Send ATI
+RightClick 35 12
+xdotool mousemove --window "$window" 90 22  # "Чётность" opens its choices
+sleep 1
+Photograph quillon-port-menu screen
+
+# The log view's menu with the text encoding.
+Shot quillon-encoding-menu at
+Send ATI
+RightClick 300 120
+Photograph quillon-encoding-menu screen
