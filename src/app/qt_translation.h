@@ -1,7 +1,8 @@
 #pragma once
 // Qt's own texts (the edit fields' context menus, the file dialog, the buttons of message
 // boxes) in Russian, the language of the window's captions, whatever the locale: a window
-// that mixes a Russian caption with an English "Cancel" reads as broken.
+// that mixes a Russian caption with an English "Cancel" reads as broken. The command
+// line's help stays English, as the options' descriptions are.
 #include <QString>
 
 class QCoreApplication;

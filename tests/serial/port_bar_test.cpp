@@ -295,7 +295,7 @@ TEST_F(PortBar, PortFieldKeepsItsEditingEntriesAboveTheLineChoices) {
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> entries = menu->actions();
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const QAction* action) {
-        return action->text().contains(QStringLiteral("Paste"));
+        return action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"));
     }));
     EXPECT_TRUE(entries.back()->objectName() == QStringLiteral("LineRts"));
     EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("ParityNone")), nullptr);
