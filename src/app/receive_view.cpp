@@ -242,6 +242,7 @@ void TForm1::TimeOutRxClick(bool up) {
 
 void TForm1::ShowRxTimeout() {
     TimeOutAns->SetCaption(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
+    TimeOutRx->SetValue(state.rxTimeoutMs);
 }
 
 void TForm1::BTClrStatClick() {

@@ -15,6 +15,7 @@
 #include "platform/environment.h"
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
+#include "platform/up_down.h"
 #include "platform/widget_helpers.h"
 #include "plot/plot_settings.h"
 #include "plot/plot_window.h"
@@ -115,7 +116,9 @@ void CheckFontSize(TForm1& form) {
         // The size the form.log view really shows.
         form.files.settingsRecord.SetInt32(so::kFontSize, ShownFontPoints(form.state.logFontSize));
     }
-    form.SriftText->SetCaption(QString::number(form.files.settingsRecord.Int32(so::kFontSize)));
+    const int32_t shown = form.files.settingsRecord.Int32(so::kFontSize);
+    form.SriftText->SetCaption(QString::number(shown));
+    form.Srift->SetValue(shown);
 }
 
 bool SaveSettings(TForm1& form) {
