@@ -120,6 +120,7 @@ void ConnectReceiveHandlers(TForm1& form) {
         form.state.textEncoding = encoding;
     };
     form.rx->ConnectEncodingMenu(form.state.textEncoding);
+    form.rx->ConnectPacketMenu();
     QObject::connect(form.RxTimer, &QTimer::timeout, &form, &TForm1::RxTimerTimer);
     QObject::connect(form.TimeOutRx, &UpDown::Clicked, &form, [&form](UpDownDirection direction) {
         form.TimeOutRxClick(direction == UpDownDirection::Up);

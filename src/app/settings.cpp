@@ -71,6 +71,7 @@ bool LoadSettings(TForm1& form) {
     // only; missing ones are defaults.
     form.SetLineOptions(LineOptionsFromPairs(form.files.settingsExtra.Values()));
     form.rx->SetEncoding(TextEncodingFromPairs(form.files.settingsExtra.Values()));
+    form.rx->SetPacketOptions(PacketOptionsFromPairs(form.files.settingsExtra.Values()));
     if (!read.existed) {
         return true;  // the controls keep their design values
     }
@@ -156,6 +157,13 @@ bool SaveSettings(TForm1& form) {
         form.files.settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
         form.files.settingsExtra.SetAll(LineOptionsToPairs(form.link->Options()));
         form.files.settingsExtra.SetAll(TextEncodingToPairs(form.state.textEncoding));
+        // Packet options never turned on leave the file as it was.
+        const auto defaults = PacketOptionsToPairs(PacketOptions{});
+        for (const auto& [key, value] : PacketOptionsToPairs(form.rx->packetOptions)) {
+            if (value != defaults.at(key) || form.files.settingsExtra.Has(key)) {
+                form.files.settingsExtra.Set(key, value);
+            }
+        }
         if (form.Plot != nullptr) {
             form.files.settingsExtra.SetAll(PlotSettingsToPairs(form.Plot->Settings()));
         }

@@ -208,6 +208,9 @@ bool ReceiveState::CompleteLeftPacket() {
 
 bool ReceiveState::ReceiveRound(bool bytesCame, int32_t now) {
     const int32_t quiet = QuietTime(now, bytesCame, lastRxActivity);
+    if (bytesCame && !CompleteLines(true)) {
+        return false;
+    }
     const ReceiveChoices current = Choices();
     switch (TickCompletionFor(quiet, current.rxTimeoutMs, current.mode, rxCount)) {
         case TickCompletion::Forced:
@@ -264,7 +267,7 @@ bool ReceiveState::TakeIn() {
         }
         deferred.reset();
         QuietTime(now, true, lastRxActivity);
-        if (!CompletePacket(true, false)) {
+        if (!CompleteLines(false) || !CompletePacket(true, false)) {
             return false;
         }
     }
@@ -324,6 +327,39 @@ bool ReceiveState::CompletePacket(bool force, bool answerDrivesSending,
         Tell(events.answerComplete);
     }
     return true;
+}
+
+bool ReceiveState::CompleteLines(bool answerDrivesSending) {
+    if (!packetOptions.lineEndPackets) {
+        return true;
+    }
+    for (;;) {
+        const size_t length =
+            LineEndPacketLength(std::string_view(rxBuffer.data(), static_cast<size_t>(rxCount)));
+        if (length == 0) {
+            return true;
+        }
+        if (!CompleteFirst(length, answerDrivesSending)) {
+            return false;
+        }
+    }
+}
+
+bool ReceiveState::CompleteFirst(size_t length, bool answerDrivesSending) {
+    const auto rest = static_cast<int32_t>(static_cast<size_t>(rxCount) - length);
+    if (rest == 0) {
+        return CompletePacket(true, answerDrivesSending);
+    }
+    // The line is completed as if the device had paused after it; what follows it waits
+    // behind it, as if it had come after the pause. A line with bytes behind it drives
+    // no send, as an answer with bytes waiting behind it never does.
+    std::array<char, kRxBufferSize> after;
+    std::copy_n(rxBuffer.data() + length, rest, after.data());
+    rxCount = static_cast<int32_t>(length);
+    const bool logged = CompletePacket(true, false);
+    std::copy_n(after.data(), rest, rxBuffer.data());
+    rxCount = rest;
+    return logged;
 }
 
 bool ReceiveState::LineErrorsRose() {

@@ -24,6 +24,7 @@
 #include "rx/log_file.h"
 #include "rx/log_line_store.h"
 #include "rx/log_view.h"
+#include "rx/packet_options.h"
 #include "rx/receive_rules.h"
 #include "serial/line_errors.h"
 
@@ -130,6 +131,11 @@ class ReceiveState : public QObject {
     // completion was left to the next event (else now).
     bool CompletePacket(bool force, bool answerDrivesSending = true,
                         std::optional<QTime> stamp = std::nullopt);
+    // With packets ending at line ends (lineEndPackets): completes every line the buffer
+    // holds as a packet of its own, its line end kept, and leaves the bytes after the
+    // last one buffered; only a line with nothing behind it may drive a send. False when
+    // logging failed.
+    bool CompleteLines(bool answerDrivesSending);
     // A packet left to complete later (deferred): completed as the tick that would have
     // come after its read would have completed it, once the week-clock time now is past
     // that tick (bytes that came before it would have woken the port watch sooner) or
@@ -223,6 +229,15 @@ class ReceiveState : public QObject {
     // rest at once, as it does after the read of a line.
     void TickWhileResting();
 
+    // ----- Packet options (chosen in the log view's menu: packet_options_menu.cpp)
+    // The menu's entries for the options, and a choice made: by the menu or by the
+    // settings.
+    void ConnectPacketMenu();
+    void SetPacketOptions(const PacketOptions& options);
+    PacketOptions packetOptions;
+    QAction* lineEndAction = nullptr;
+    std::array<QAction*, 4> checkActions{};
+
     // ----- Collected bytes and counts
     std::array<char, kRxBufferSize> rxBuffer{};
     int32_t rxCount = 0;
@@ -292,6 +307,8 @@ class ReceiveState : public QObject {
     QTimer leftPacketTimer;
 
   private:
+    // Completes the first length buffered bytes as a packet and keeps the rest.
+    bool CompleteFirst(size_t length, bool answerDrivesSending);
     // A failed write of the log file, told with the system's text.
     void ReportWriteFailure(const std::string& name);
     ReceiveChoices Choices() const { return choices ? choices() : ReceiveChoices{}; }
