@@ -27,6 +27,7 @@
 #include "rx/statistics_tooltip.h"
 #include "serial/serial_link.h"
 #include "serial/serial_port.h"
+#include "tx/outgoing_command.h"
 #include "tx/send_state.h"
 
 namespace {
@@ -121,6 +122,11 @@ void ConnectReceiveHandlers(TForm1& form) {
     };
     form.rx->ConnectEncodingMenu(form.state.textEncoding);
     form.rx->ConnectPacketMenu();
+    form.rx->events.badChecksumCounted = [&form] { form.ShowStatisticsToolTip(); };
+    form.rx->tail = [&form] {
+        return TypedInDeviceEncoding(form.AddStrCmd->text(), form.DataModeNow(),
+                                     form.state.textEncoding);
+    };
     QObject::connect(form.RxTimer, &QTimer::timeout, &form, &TForm1::RxTimerTimer);
     QObject::connect(form.TimeOutRx, &UpDown::Clicked, &form, [&form](UpDownDirection direction) {
         form.TimeOutRxClick(direction == UpDownDirection::Up);
@@ -258,7 +264,8 @@ void TForm1::BTClrStatClick() {
 void TForm1::ShowStatisticsToolTip() {
     const std::string errors =
         rx->lineErrors ? LineErrorsToolTip(rx->lineErrors->SinceConnection()) : std::string();
-    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, tx->queue.givenUpPackets)));
+    PStats->setToolTip(QString::fromStdString(
+        StatisticsToolTip(errors, tx->queue.givenUpPackets, rx->badChecksums)));
 }
 
 void TForm1::ShowPendingStatistics() {

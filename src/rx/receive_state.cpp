@@ -16,6 +16,7 @@
 #include "platform/file_error.h"
 #include "platform/text_codec.h"
 #include "rx/log_line.h"
+#include "rx/packet_check.h"
 #include "rx/receive_rules.h"
 #include "rx/rx_render.h"
 
@@ -145,6 +146,7 @@ void ReceiveState::ClearReadStatistics() {
     minReadGap = kNoReadGap;
     maxReadGap = 0;
     readCount = 0;
+    badChecksums = 0;
 }
 
 // ----- The tick
@@ -311,8 +313,10 @@ bool ReceiveState::CompletePacket(bool force, bool answerDrivesSending,
         AppendTimeStamp(rxEntry, LogDirection::RX, stamp ? *stamp : Env().Now().time());
     }
     const bool shown = AppendRxPacket(rxEntry, buffered, mode);
+    // A wrong checksum marks the entry as a line error does.
+    const bool badChecksum = CountBadChecksum(buffered, mode);
     rxCount = 0;
-    const bool marked = std::exchange(rxEntryMarked, false);
+    const bool marked = std::exchange(rxEntryMarked, false) || badChecksum;
     if (!shown) {
         return true;  // LF bytes only: no line, and no answer
     }
@@ -360,6 +364,20 @@ bool ReceiveState::CompleteFirst(size_t length, bool answerDrivesSending) {
     std::copy_n(after.data(), rest, rxBuffer.data());
     rxCount = rest;
     return logged;
+}
+
+bool ReceiveState::CountBadChecksum(std::string_view packet, DataMode mode) {
+    if (packetOptions.check == PacketCheck::Off) {
+        return false;
+    }
+    const std::string tailBytes =
+        packetOptions.check == PacketCheck::Tail && tail ? tail() : std::string();
+    if (CheckPacket(packetOptions.check, packet, tailBytes, mode) != CheckVerdict::Bad) {
+        return false;
+    }
+    ++badChecksums;
+    Tell(events.badChecksumCounted);
+    return true;
 }
 
 bool ReceiveState::LineErrorsRose() {

@@ -75,6 +75,8 @@ struct ReceiveEvents {
     std::function<void()> recordingPaused;
     // The device's text encoding chosen in the view's context menu.
     std::function<void(TextEncoding)> encodingChosen;
+    // A received packet with a wrong checksum was counted (the statistics tooltip).
+    std::function<void()> badChecksumCounted;
 };
 
 class ReceiveState : public QObject {
@@ -201,7 +203,7 @@ class ReceiveState : public QObject {
     void CloseLogFile();
 
     // ----- Statistics
-    // Clears the read count and the read gaps.
+    // Clears the read count, the read gaps and the count of wrong checksums.
     void ClearReadStatistics();
 
     // ----- The encoding choice (view_encoding_menu.cpp)
@@ -237,6 +239,13 @@ class ReceiveState : public QObject {
     PacketOptions packetOptions;
     QAction* lineEndAction = nullptr;
     std::array<QAction*, 4> checkActions{};
+    // The tail as the device gets it, asked only while packets are checked by its
+    // template.
+    std::function<std::string()> tail;
+    // Whether the packet's checksum is wrong by the chosen check; counts it when it is.
+    bool CountBadChecksum(std::string_view packet, DataMode mode);
+    // Received packets with a wrong checksum since the statistics were cleared.
+    int32_t badChecksums = 0;
 
     // ----- Collected bytes and counts
     std::array<char, kRxBufferSize> rxBuffer{};
