@@ -46,6 +46,7 @@ void TForm1::BTPalitraClick() {
 void TForm1::SriftClick(bool up) {
     state.logFontSize = SteppedFontSize(state.logFontSize, up);
     SriftText->SetCaption(QString::number(state.logFontSize));
+    Srift->SetValue(state.logFontSize);
     ApplyLogFontSize();
 }
 

@@ -148,6 +148,7 @@ void CreatePortBar(TForm1& form) {
     form.Srift = MakeUpDown(form.Panel1, "Srift", 584, 0, -100, 100);
     form.Srift->setToolTip(QStringLiteral("Размер шрифта"));
     form.SriftText = MakeStatic(form.Panel1, "SriftText", 604, 4, 29, 17, "8", true);
+    form.Srift->SetValue(8);
     form.BTLog = MakeButton<QPushButton>(form.Panel1, "BTLog", 636, 0, 61, 25, "Clear");
     form.BTLog->setToolTip(QStringLiteral("Очистить окно лога"));
     form.StartLog = MakeButton<QPushButton>(form.Panel1, "StartLog", 696, 0, 61, 25, "Start Log");

@@ -27,6 +27,7 @@
 #include "rx/statistics_tooltip.h"
 #include "serial/serial_link.h"
 #include "serial/serial_port.h"
+#include "tx/outgoing_command.h"
 #include "tx/send_state.h"
 
 namespace {
@@ -120,6 +121,12 @@ void ConnectReceiveHandlers(TForm1& form) {
         form.state.textEncoding = encoding;
     };
     form.rx->ConnectEncodingMenu(form.state.textEncoding);
+    form.rx->ConnectPacketMenu();
+    form.rx->events.badChecksumCounted = [&form] { form.ShowStatisticsToolTip(); };
+    form.rx->tail = [&form] {
+        return TypedInDeviceEncoding(form.AddStrCmd->text(), form.DataModeNow(),
+                                     form.state.textEncoding);
+    };
     QObject::connect(form.RxTimer, &QTimer::timeout, &form, &TForm1::RxTimerTimer);
     QObject::connect(form.TimeOutRx, &UpDown::Clicked, &form, [&form](UpDownDirection direction) {
         form.TimeOutRxClick(direction == UpDownDirection::Up);
@@ -242,6 +249,7 @@ void TForm1::TimeOutRxClick(bool up) {
 
 void TForm1::ShowRxTimeout() {
     TimeOutAns->SetCaption(QStringLiteral("TimeRX: ") + QString::number(state.rxTimeoutMs));
+    TimeOutRx->SetValue(state.rxTimeoutMs);
 }
 
 void TForm1::BTClrStatClick() {
@@ -256,7 +264,8 @@ void TForm1::BTClrStatClick() {
 void TForm1::ShowStatisticsToolTip() {
     const std::string errors =
         rx->lineErrors ? LineErrorsToolTip(rx->lineErrors->SinceConnection()) : std::string();
-    PStats->setToolTip(QString::fromStdString(StatisticsToolTip(errors, tx->queue.givenUpPackets)));
+    PStats->setToolTip(QString::fromStdString(
+        StatisticsToolTip(errors, tx->queue.givenUpPackets, rx->badChecksums)));
 }
 
 void TForm1::ShowPendingStatistics() {

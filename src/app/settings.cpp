@@ -15,6 +15,7 @@
 #include "platform/environment.h"
 #include "platform/static_text.h"
 #include "platform/text_codec.h"
+#include "platform/up_down.h"
 #include "platform/widget_helpers.h"
 #include "plot/plot_settings.h"
 #include "plot/plot_window.h"
@@ -70,6 +71,7 @@ bool LoadSettings(TForm1& form) {
     // only; missing ones are defaults.
     form.SetLineOptions(LineOptionsFromPairs(form.files.settingsExtra.Values()));
     form.rx->SetEncoding(TextEncodingFromPairs(form.files.settingsExtra.Values()));
+    form.rx->SetPacketOptions(PacketOptionsFromPairs(form.files.settingsExtra.Values()));
     if (!read.existed) {
         return true;  // the controls keep their design values
     }
@@ -115,7 +117,9 @@ void CheckFontSize(TForm1& form) {
         // The size the form.log view really shows.
         form.files.settingsRecord.SetInt32(so::kFontSize, ShownFontPoints(form.state.logFontSize));
     }
-    form.SriftText->SetCaption(QString::number(form.files.settingsRecord.Int32(so::kFontSize)));
+    const int32_t shown = form.files.settingsRecord.Int32(so::kFontSize);
+    form.SriftText->SetCaption(QString::number(shown));
+    form.Srift->SetValue(shown);
 }
 
 bool SaveSettings(TForm1& form) {
@@ -153,6 +157,13 @@ bool SaveSettings(TForm1& form) {
         form.files.settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
         form.files.settingsExtra.SetAll(LineOptionsToPairs(form.link->Options()));
         form.files.settingsExtra.SetAll(TextEncodingToPairs(form.state.textEncoding));
+        // Packet options never turned on leave the file as it was.
+        const auto defaults = PacketOptionsToPairs(PacketOptions{});
+        for (const auto& [key, value] : PacketOptionsToPairs(form.rx->packetOptions)) {
+            if (value != defaults.at(key) || form.files.settingsExtra.Has(key)) {
+                form.files.settingsExtra.Set(key, value);
+            }
+        }
         if (form.Plot != nullptr) {
             form.files.settingsExtra.SetAll(PlotSettingsToPairs(form.Plot->Settings()));
         }

@@ -17,6 +17,11 @@ inline constexpr char kCfgExtraRtsKey[] = "line.rts";
 // The encoding received text is shown in: "cp1251" or "utf8".
 inline constexpr char kCfgExtraEncodingKey[] = "view.encoding";
 
+// The received packets: also completed at each line end ("1" or "0"), and the check of
+// their checksums ("off", "nmea", "modbus", "tail").
+inline constexpr char kCfgExtraLineEndPacketsKey[] = "rx.lineend";
+inline constexpr char kCfgExtraPacketCheckKey[] = "rx.check";
+
 // The plot window: its sample window, the x axis ("sample" or "time"), automatic
 // scaling ("1" or "0") and the fixed range, then its place and size once it was placed.
 inline constexpr char kCfgExtraPlotSamplesKey[] = "plot.samples";

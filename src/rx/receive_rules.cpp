@@ -59,6 +59,20 @@ bool PacketComplete(DataMode mode, bool force, std::string_view buffered) {
     return !buffered.empty() && (buffered.back() == '\r' || buffered.back() == '\n');
 }
 
+size_t LineEndPacketLength(std::string_view buffered) {
+    const size_t end = buffered.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+        return 0;
+    }
+    if (buffered[end] == '\n') {
+        return end + 1;
+    }
+    if (end + 1 == buffered.size()) {
+        return 0;  // a CR whose LF may still come
+    }
+    return buffered[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
 int32_t StepRxTimeout(int32_t value, bool up) {
     constexpr int32_t kMaximum = 100000;
     if (value >= kMaximum) {

@@ -59,5 +59,11 @@ bool CompletionCanWait(int32_t quiet, int32_t rxTimeoutMs, bool answerAwaited, i
 // forced, when they end in CR or LF, or beyond the threshold.
 bool PacketComplete(DataMode mode, bool force, std::string_view buffered);
 
+// With packets ending at line ends: how many of the buffered bytes form the first packet,
+// up to and including its line end (CR, LF or CR LF); 0 when they hold no line end yet.
+// A CR as the last byte waits, as its LF may come with the next read: the CR LF then
+// stays one line end and belongs to this packet.
+size_t LineEndPacketLength(std::string_view buffered);
+
 // One click of the inactivity time's spinner, 0..100000 in growing steps.
 int32_t StepRxTimeout(int32_t value, bool up);

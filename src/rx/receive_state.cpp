@@ -16,6 +16,7 @@
 #include "platform/file_error.h"
 #include "platform/text_codec.h"
 #include "rx/log_line.h"
+#include "rx/packet_check.h"
 #include "rx/receive_rules.h"
 #include "rx/rx_render.h"
 
@@ -145,6 +146,7 @@ void ReceiveState::ClearReadStatistics() {
     minReadGap = kNoReadGap;
     maxReadGap = 0;
     readCount = 0;
+    badChecksums = 0;
 }
 
 // ----- The tick
@@ -208,6 +210,9 @@ bool ReceiveState::CompleteLeftPacket() {
 
 bool ReceiveState::ReceiveRound(bool bytesCame, int32_t now) {
     const int32_t quiet = QuietTime(now, bytesCame, lastRxActivity);
+    if (bytesCame && !CompleteLines(true)) {
+        return false;
+    }
     const ReceiveChoices current = Choices();
     switch (TickCompletionFor(quiet, current.rxTimeoutMs, current.mode, rxCount)) {
         case TickCompletion::Forced:
@@ -264,7 +269,7 @@ bool ReceiveState::TakeIn() {
         }
         deferred.reset();
         QuietTime(now, true, lastRxActivity);
-        if (!CompletePacket(true, false)) {
+        if (!CompleteLines(false) || !CompletePacket(true, false)) {
             return false;
         }
     }
@@ -308,8 +313,10 @@ bool ReceiveState::CompletePacket(bool force, bool answerDrivesSending,
         AppendTimeStamp(rxEntry, LogDirection::RX, stamp ? *stamp : Env().Now().time());
     }
     const bool shown = AppendRxPacket(rxEntry, buffered, mode);
+    // A wrong checksum marks the entry as a line error does.
+    const bool badChecksum = CountBadChecksum(buffered, mode);
     rxCount = 0;
-    const bool marked = std::exchange(rxEntryMarked, false);
+    const bool marked = std::exchange(rxEntryMarked, false) || badChecksum;
     if (!shown) {
         return true;  // LF bytes only: no line, and no answer
     }
@@ -323,6 +330,53 @@ bool ReceiveState::CompletePacket(bool force, bool answerDrivesSending,
     if ((port.queuedInput ? port.queuedInput() : 0) == 0) {
         Tell(events.answerComplete);
     }
+    return true;
+}
+
+bool ReceiveState::CompleteLines(bool answerDrivesSending) {
+    if (!packetOptions.lineEndPackets) {
+        return true;
+    }
+    for (;;) {
+        const size_t length =
+            LineEndPacketLength(std::string_view(rxBuffer.data(), static_cast<size_t>(rxCount)));
+        if (length == 0) {
+            return true;
+        }
+        if (!CompleteFirst(length, answerDrivesSending)) {
+            return false;
+        }
+    }
+}
+
+bool ReceiveState::CompleteFirst(size_t length, bool answerDrivesSending) {
+    const auto rest = static_cast<int32_t>(static_cast<size_t>(rxCount) - length);
+    if (rest == 0) {
+        return CompletePacket(true, answerDrivesSending);
+    }
+    // The line is completed as if the device had paused after it; what follows it waits
+    // behind it, as if it had come after the pause. A line with bytes behind it drives
+    // no send, as an answer with bytes waiting behind it never does.
+    std::array<char, kRxBufferSize> after;
+    std::copy_n(rxBuffer.data() + length, rest, after.data());
+    rxCount = static_cast<int32_t>(length);
+    const bool logged = CompletePacket(true, false);
+    std::copy_n(after.data(), rest, rxBuffer.data());
+    rxCount = rest;
+    return logged;
+}
+
+bool ReceiveState::CountBadChecksum(std::string_view packet, DataMode mode) {
+    if (packetOptions.check == PacketCheck::Off) {
+        return false;
+    }
+    const std::string tailBytes =
+        packetOptions.check == PacketCheck::Tail && tail ? tail() : std::string();
+    if (CheckPacket(packetOptions.check, packet, tailBytes, mode) != CheckVerdict::Bad) {
+        return false;
+    }
+    ++badChecksums;
+    Tell(events.badChecksumCounted);
     return true;
 }
 

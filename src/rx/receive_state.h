@@ -24,6 +24,7 @@
 #include "rx/log_file.h"
 #include "rx/log_line_store.h"
 #include "rx/log_view.h"
+#include "rx/packet_options.h"
 #include "rx/receive_rules.h"
 #include "serial/line_errors.h"
 
@@ -74,6 +75,8 @@ struct ReceiveEvents {
     std::function<void()> recordingPaused;
     // The device's text encoding chosen in the view's context menu.
     std::function<void(TextEncoding)> encodingChosen;
+    // A received packet with a wrong checksum was counted (the statistics tooltip).
+    std::function<void()> badChecksumCounted;
 };
 
 class ReceiveState : public QObject {
@@ -130,6 +133,11 @@ class ReceiveState : public QObject {
     // completion was left to the next event (else now).
     bool CompletePacket(bool force, bool answerDrivesSending = true,
                         std::optional<QTime> stamp = std::nullopt);
+    // With packets ending at line ends (lineEndPackets): completes every line the buffer
+    // holds as a packet of its own, its line end kept, and leaves the bytes after the
+    // last one buffered; only a line with nothing behind it may drive a send. False when
+    // logging failed.
+    bool CompleteLines(bool answerDrivesSending);
     // A packet left to complete later (deferred): completed as the tick that would have
     // come after its read would have completed it, once the week-clock time now is past
     // that tick (bytes that came before it would have woken the port watch sooner) or
@@ -195,7 +203,7 @@ class ReceiveState : public QObject {
     void CloseLogFile();
 
     // ----- Statistics
-    // Clears the read count and the read gaps.
+    // Clears the read count, the read gaps and the count of wrong checksums.
     void ClearReadStatistics();
 
     // ----- The encoding choice (view_encoding_menu.cpp)
@@ -222,6 +230,22 @@ class ReceiveState : public QObject {
     // or a left packet's tick is due); the timer starts again only if the tick does not
     // rest at once, as it does after the read of a line.
     void TickWhileResting();
+
+    // ----- Packet options (chosen in the log view's menu: packet_options_menu.cpp)
+    // The menu's entries for the options, and a choice made: by the menu or by the
+    // settings.
+    void ConnectPacketMenu();
+    void SetPacketOptions(const PacketOptions& options);
+    PacketOptions packetOptions;
+    QAction* lineEndAction = nullptr;
+    std::array<QAction*, 4> checkActions{};
+    // The tail as the device gets it, asked only while packets are checked by its
+    // template.
+    std::function<std::string()> tail;
+    // Whether the packet's checksum is wrong by the chosen check; counts it when it is.
+    bool CountBadChecksum(std::string_view packet, DataMode mode);
+    // Received packets with a wrong checksum since the statistics were cleared.
+    int32_t badChecksums = 0;
 
     // ----- Collected bytes and counts
     std::array<char, kRxBufferSize> rxBuffer{};
@@ -292,6 +316,8 @@ class ReceiveState : public QObject {
     QTimer leftPacketTimer;
 
   private:
+    // Completes the first length buffered bytes as a packet and keeps the rest.
+    bool CompleteFirst(size_t length, bool answerDrivesSending);
     // A failed write of the log file, told with the system's text.
     void ReportWriteFailure(const std::string& name);
     ReceiveChoices Choices() const { return choices ? choices() : ReceiveChoices{}; }

@@ -9,10 +9,26 @@ char CharAt(std::string_view text, size_t index) {
     return index < text.size() ? text[index] : '\0';
 }
 
-// A checksum as it goes into the tail: two uppercase hexadecimal digits.
-std::string TwoHexDigits(uint8_t value) {
+// A checksum as it goes into the tail: two uppercase hexadecimal digits a byte, in the
+// order the bytes go on the line. The bytes of a wider checksum are kept in step with
+// the text around them: in HEX mode one blank between two pairs, as the command writes
+// its bytes; in ASCII mode after a "$" (the checksum as raw bytes) a "$" before each
+// further pair, so every byte is an escape of its own, and otherwise the digits follow
+// one another as a text protocol writes them.
+std::string ChecksumDigits(std::string_view bytes, DataMode mode, bool afterEscape) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value / 16], kDigits[value % 16]};
+    std::string digits;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && mode == DataMode::HEX) {
+            digits += ' ';
+        } else if (i > 0 && afterEscape) {
+            digits += '$';
+        }
+        const auto value = static_cast<uint8_t>(bytes[i]);
+        digits += kDigits[value / 16];
+        digits += kDigits[value % 16];
+    }
+    return digits;
 }
 
 }  // namespace
@@ -20,16 +36,17 @@ std::string TwoHexDigits(uint8_t value) {
 std::string ConvAddStr(std::string_view tail, std::string_view command, DataMode mode) {
     std::string text(tail);
     const std::string data = ChecksumData(command, mode);
-    for (const std::string_view name : kChecksumTemplates) {
+    for (int position = 0; position < kChecksumTemplateCount; ++position) {
+        const std::string_view name = kChecksumTemplates[position];
         size_t at = text.find(name);
         if (at == std::string::npos) {
             continue;
         }
-        // Only the nine template texts are looked up, so there is always a value.
-        const std::string digits = TwoHexDigits(CalcCsum(name, data).value_or(0));
+        const std::string bytes = ChecksumBytes(position, data, mode);
         // Each replacement searches again from the start of the text.
         for (; at != std::string::npos; at = text.find(name)) {
-            text.replace(at, name.size(), digits);
+            const bool afterEscape = at > 0 && text[at - 1] == '$';
+            text.replace(at, name.size(), ChecksumDigits(bytes, mode, afterEscape));
         }
     }
     return text;

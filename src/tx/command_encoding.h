@@ -14,7 +14,9 @@
 constexpr size_t kMaxPacketSize = 2048;
 
 // The tail with every occurrence of every template replaced by its value for the
-// command, as two uppercase hexadecimal digits.
+// command, as two uppercase hexadecimal digits a byte (a wider checksum's pairs kept in
+// step with the mode: blanks between them in HEX, a "$" before each after a "$" in
+// ASCII).
 std::string ConvAddStr(std::string_view tail, std::string_view command, DataMode mode);
 
 // What one send puts on the line and into the log.

@@ -293,7 +293,16 @@ TEST_F(MainWindowLayout, ListsAndLimits) {
     EXPECT_EQ(form.PeriodTX->MaxTypedLength(), 5);
     EXPECT_EQ(form.ListNameEDT->MaxTypedLength(), 150);
     EXPECT_EQ(form.MainStrCmd->MaxTypedLength(), 0);
-    EXPECT_EQ(form.LBTail->count(), 9);
+    // The nine eight-bit sums keep their places; the CRCs and the LRC follow them.
+    const QStringList sums = {"[SUM_8(0..n)]",      "[SUM_8(1..n)]",      "[SUM_8(2..n)]",
+                              "[XOR_8 (0..n)]",     "[XOR_8 (1..n)]",     "[XOR_8 (2..n)]",
+                              "[FF - SUM_8(0..n)]", "[FF - SUM_8(1..n)]", "[FF - SUM_8(2..n)]"};
+    ASSERT_EQ(form.LBTail->count(), 21);
+    for (int i = 0; i < sums.size(); ++i) {
+        EXPECT_EQ(form.LBTail->item(i)->text(), sums[i]) << i;
+    }
+    EXPECT_EQ(form.LBTail->item(9)->text(), "[CRC16_MODBUS(0..n)]");
+    EXPECT_EQ(form.LBTail->item(20)->text(), "[LRC_8(2..n)]");
     EXPECT_FALSE(form.ListDec->isEnabled());
     EXPECT_TRUE(form.MainWindow->isReadOnly());
     EXPECT_FALSE(form.SecondWindow->isReadOnly());

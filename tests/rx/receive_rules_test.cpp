@@ -1,9 +1,12 @@
 // The arithmetic of the receive tick: the week clock, gap statistics across the weekly
-// fall-back, the quiet time, packet completion and the inactivity time's steps.
+// fall-back, the quiet time, packet completion, the line ends that end a packet and the
+// inactivity time's steps.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "rx/receive_rules.h"
 
@@ -196,5 +199,32 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"NegativeUpByOne", -5, true, -4},
                       StepCase{"NegativeDownStays", -5, false, -5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(LineEndPacketLength, TheFirstLineWithItsLineEnd) {
+    struct Row {
+        const char* name;
+        std::string buffered;
+        size_t length;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", "", 0},
+        {"no line end", "$GPGGA,1", 0},
+        {"LF", "A\nB", 2},
+        {"CR then more", "A\rB", 2},
+        {"CR LF together", "A\r\nB", 3},
+        {"CR last waits for its LF", "A\r", 0},
+        {"LF CR is two line ends", "A\n\rB", 2},
+        {"CR CR is two line ends", "A\r\rB", 2},
+        {"a line end alone", "\n", 1},
+        {"a line end first", "\r\nA", 2},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(LineEndPacketLength(row.buffered), row.length) << row.name;
+    }
+}
 
 }  // namespace

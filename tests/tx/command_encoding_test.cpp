@@ -47,7 +47,7 @@ TEST(HexToInt, DigitsOfBothCasesAndEverythingElseIsZero) {
 
 TEST(CalcCsum, TheNineTemplatesOverAsciiAbc) {
     const std::vector<int> expected = {0x26, 0xC5, 0x63, 0x60, 0x01, 0x63, 0xD9, 0x3A, 0x9C};
-    for (int i = 0; i < kChecksumTemplateCount; ++i) {
+    for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(CalcCsum(kChecksumTemplates[i], ChecksumData("abc", DataMode::ASCII)),
                   expected[i])
             << kChecksumTemplates[i];
@@ -57,7 +57,7 @@ TEST(CalcCsum, TheNineTemplatesOverAsciiAbc) {
 TEST(CalcCsum, ShortDataGiveTheValuesOfAnEmptyRange) {
     // "a" has one byte: ranges from index 1 or 2 are empty.
     const std::vector<int> expected = {0x61, 0, 0, 0x61, 0, 0, 0x9E, 0xFF, 0xFF};
-    for (int i = 0; i < kChecksumTemplateCount; ++i) {
+    for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(CalcCsum(kChecksumTemplates[i], ChecksumData("a", DataMode::ASCII)), expected[i])
             << kChecksumTemplates[i];
     }
@@ -267,6 +267,116 @@ TEST(ComposePacket, NmeaSentencesFromTheirBody) {
             ComposePacket(body, ConvAddStr(tail, body, DataMode::ASCII), DataMode::ASCII);
         EXPECT_EQ(composed.packet, sentence + "\r\n");
     }
+}
+
+// The CRC catalogue's check values: each algorithm over the nine characters "123456789",
+// and the same over "x123456789" from index 1 and "xy123456789" from index 2.
+TEST(ChecksumBytes, CrcCatalogueCheckValues) {
+    struct Row {
+        const char* name;
+        int firstPosition;  // of the algorithm's three templates
+        std::string bytes;  // in line order
+    };
+    const std::vector<Row> rows = {
+        {"CRC-16/MODBUS 4B37, low byte first", 9, "37 4B"},
+        {"CRC-16/CCITT-FALSE 29B1, high byte first", 12, "29 B1"},
+        {"CRC-32 CBF43926, low byte first", 15, "26 39 F4 CB"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Hex(ChecksumBytes(row.firstPosition, "123456789", DataMode::ASCII)), row.bytes)
+            << row.name;
+        EXPECT_EQ(Hex(ChecksumBytes(row.firstPosition + 1, "x123456789", DataMode::ASCII)),
+                  row.bytes)
+            << row.name << " from index 1";
+        EXPECT_EQ(Hex(ChecksumBytes(row.firstPosition + 2, "xy123456789", DataMode::ASCII)),
+                  row.bytes)
+            << row.name << " from index 2";
+    }
+    EXPECT_EQ(ChecksumValue(9, "123456789"), 0x4B37u);
+    EXPECT_EQ(ChecksumValue(12, "123456789"), 0x29B1u);
+    EXPECT_EQ(ChecksumValue(15, "123456789"), 0xCBF43926u);
+    // Over nothing: the start values (CRC-32 with its final xor).
+    EXPECT_EQ(Hex(ChecksumBytes(9, "", DataMode::HEX)), "FF FF");
+    EXPECT_EQ(Hex(ChecksumBytes(17, "ab", DataMode::HEX)), "00 00 00 00");
+}
+
+// Modbus RTU requests as they go on the line, CRC low byte first (from the Modbus
+// over Serial Line guide's worked example, 11 03 00 6B 00 03 -> 76 87, and the
+// read-holding-registers requests every Modbus tool sends): typed in HEX with the tail
+// " [CRC16_MODBUS(0..n)]" they give the whole frame.
+TEST(ComposePacket, ModbusRtuRequestsWithTheirCrc) {
+    const std::vector<std::string> frames = {
+        "01 03 00 00 00 0A C5 CD", "11 03 00 6B 00 03 76 87", "01 03 00 00 00 01 84 0A",
+        "01 06 00 01 00 03 98 0B", "01 04 00 00 00 0A 70 0D",
+    };
+    for (const std::string& frame : frames) {
+        const std::string request = frame.substr(0, frame.size() - 6);
+        const std::string tail = ConvAddStr(" [CRC16_MODBUS(0..n)]", request, DataMode::HEX);
+        EXPECT_EQ(tail, frame.substr(frame.size() - 6)) << frame;
+        const Composition composed = ComposePacket(request, tail, DataMode::HEX);
+        EXPECT_EQ(Hex(composed.packet), frame);
+        EXPECT_EQ(composed.body, frame);
+    }
+}
+
+// Modbus ASCII frames: the LRC over the bytes the digit pairs write, ":" left out, as
+// the guide's example ":1103006B00037E" and the one-register read ":010300000001FB".
+TEST(ComposePacket, ModbusAsciiFramesWithTheirLrc) {
+    const std::vector<std::string> frames = {":1103006B00037E", ":010300000001FB",
+                                             ":010600010003F5"};
+    for (const std::string& frame : frames) {
+        const std::string request = frame.substr(0, frame.size() - 2);
+        const Composition composed = ComposePacket(
+            request, ConvAddStr("[LRC_8(1..n)]$0D$0A", request, DataMode::ASCII), DataMode::ASCII);
+        EXPECT_EQ(composed.packet, frame + "\r\n");
+    }
+    // The same request in HEX mode: the LRC over the bytes themselves.
+    EXPECT_EQ(ConvAddStr(" [LRC_8(0..n)]", "11 03 00 6B 00 03", DataMode::HEX), " 7E");
+}
+
+// How a wider checksum's digits go into the tail in each mode.
+TEST(ConvAddStr, WiderChecksumsStayInStepWithTheirMode) {
+    struct Row {
+        const char* name;
+        std::string tail;
+        DataMode mode;
+        std::string expanded;
+        std::string packetTail;  // the bytes after the command's
+    };
+    // The command "123456789": CRC-16/MODBUS 4B37, CRC-32 CBF43926.
+    const std::vector<Row> rows = {
+        {"ASCII digits follow one another", "*[CRC16_MODBUS(0..n)]$0D", DataMode::ASCII, "*374B$0D",
+         "2A 33 37 34 42 0D"},
+        {"ASCII after a $ every byte is raw", "$[CRC16_MODBUS(0..n)]", DataMode::ASCII, "$37$4B",
+         "37 4B"},
+        {"ASCII raw CRC-32", "$[CRC32(0..n)]$0D", DataMode::ASCII, "$26$39$F4$CB$0D",
+         "26 39 F4 CB 0D"},
+        {"ASCII high byte first", "$[CRC16_CCITT_F(0..n)]", DataMode::ASCII, "$29$B1", "29 B1"},
+        {"the same template twice", "[CRC32(0..n)]-[CRC32(0..n)]", DataMode::ASCII,
+         "2639F4CB-2639F4CB", "32 36 33 39 46 34 43 42 2D 32 36 33 39 46 34 43 42"},
+        {"beside an eight-bit sum", "$[SUM_8(0..n)]$[CRC16_MODBUS(0..n)]", DataMode::ASCII,
+         "$DD$37$4B", "DD 37 4B"},
+    };
+    for (const Row& row : rows) {
+        const std::string expanded = ConvAddStr(row.tail, "123456789", row.mode);
+        EXPECT_EQ(expanded, row.expanded) << row.name;
+        const std::string packet = ComposePacket("123456789", expanded, row.mode).packet;
+        EXPECT_EQ(Hex(packet.substr(9)), row.packetTail) << row.name;
+    }
+    // HEX: blanks between the pairs, so the bytes after them stay in step.
+    const std::string hexTail =
+        ConvAddStr(" [CRC32(0..n)] 0D", "31 32 33 34 35 36 37 38 39", DataMode::HEX);
+    EXPECT_EQ(hexTail, " 26 39 F4 CB 0D");
+    EXPECT_EQ(Hex(ComposePacket("31 32 33 34 35 36 37 38 39", hexTail, DataMode::HEX).packet),
+              "31 32 33 34 35 36 37 38 39 26 39 F4 CB 0D");
+}
+
+TEST(CalcCsum, GivesOnlyOneByteValues) {
+    EXPECT_EQ(CalcCsum("[CRC16_MODBUS(0..n)]", "123456789"), std::nullopt);
+    EXPECT_EQ(CalcCsum("[CRC32(0..n)]", "123456789"), std::nullopt);
+    EXPECT_EQ(CalcCsum("[LRC_8(0..n)]", Bytes("11 03 00 6B 00 03")), 0x7E);
+    EXPECT_EQ(FindChecksumTemplate("[crc32(0..n)]"), std::nullopt);
+    EXPECT_EQ(FindChecksumTemplate("[CRC32(1..n)]"), 16);
 }
 
 }  // namespace

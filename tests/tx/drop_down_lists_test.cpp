@@ -162,11 +162,13 @@ TEST_F(DropDownLists, DestroyingTheWindowWithAListOpenIsSafe) {
 
 // A freshly opened list has a current row but no selection; every navigation key
 // selects, as in a list box, so Enter right after it takes an entry.
+// The entry Enter takes: the first, the last, or the one a page down from the first.
+enum class Takes { First, Last, PageDown };
 struct NavigationRow {
     const char* name;
     bool history;  // the history under the command line, else the template list
     Qt::Key key;
-    bool takesLast;  // the last entry, else the first
+    Takes takes;
 };
 
 class DropDownNavigation : public DropDownLists,
@@ -184,25 +186,33 @@ TEST_P(DropDownNavigation, FirstKeySelectsSoEnterTakesTheEntry) {
     ASSERT_TRUE(list->selectedItems().isEmpty());
     QTest::keyClick(list, row.key);
     QTest::keyClick(list, Qt::Key_Return);
-    const QString expected = list->item(row.takesLast ? list->count() - 1 : 0)->text();
+    int taken = 0;
+    if (row.takes == Takes::Last) {
+        taken = list->count() - 1;
+    } else if (row.takes == Takes::PageDown) {
+        // The template list is longer than a page: Page Down goes to a later entry.
+        taken = list->currentRow();
+        ASSERT_GT(taken, 0);
+    }
+    const QString expected = list->item(taken)->text();
     EXPECT_EQ(field->text().toStdString(), expected.toStdString());
     EXPECT_FALSE(list->isVisible());
 }
 
-// Both lists are shorter than one page, so Page Down reaches the last entry.
+// The history is shorter than one page, so Page Down reaches its last entry.
 INSTANTIATE_TEST_SUITE_P(
     Keys, DropDownNavigation,
-    ::testing::Values(NavigationRow{"HistoryHome", true, Qt::Key_Home, false},
-                      NavigationRow{"HistoryEnd", true, Qt::Key_End, true},
-                      NavigationRow{"HistoryPageUp", true, Qt::Key_PageUp, false},
-                      NavigationRow{"HistoryPageDown", true, Qt::Key_PageDown, true},
-                      NavigationRow{"HistoryDown", true, Qt::Key_Down, false},
-                      NavigationRow{"HistoryUp", true, Qt::Key_Up, false},
-                      NavigationRow{"TemplatesHome", false, Qt::Key_Home, false},
-                      NavigationRow{"TemplatesEnd", false, Qt::Key_End, true},
-                      NavigationRow{"TemplatesPageUp", false, Qt::Key_PageUp, false},
-                      NavigationRow{"TemplatesPageDown", false, Qt::Key_PageDown, true},
-                      NavigationRow{"TemplatesDown", false, Qt::Key_Down, false}),
+    ::testing::Values(NavigationRow{"HistoryHome", true, Qt::Key_Home, Takes::First},
+                      NavigationRow{"HistoryEnd", true, Qt::Key_End, Takes::Last},
+                      NavigationRow{"HistoryPageUp", true, Qt::Key_PageUp, Takes::First},
+                      NavigationRow{"HistoryPageDown", true, Qt::Key_PageDown, Takes::Last},
+                      NavigationRow{"HistoryDown", true, Qt::Key_Down, Takes::First},
+                      NavigationRow{"HistoryUp", true, Qt::Key_Up, Takes::First},
+                      NavigationRow{"TemplatesHome", false, Qt::Key_Home, Takes::First},
+                      NavigationRow{"TemplatesEnd", false, Qt::Key_End, Takes::Last},
+                      NavigationRow{"TemplatesPageUp", false, Qt::Key_PageUp, Takes::First},
+                      NavigationRow{"TemplatesPageDown", false, Qt::Key_PageDown, Takes::PageDown},
+                      NavigationRow{"TemplatesDown", false, Qt::Key_Down, Takes::First}),
     [](const ::testing::TestParamInfo<NavigationRow>& info) { return info.param.name; });
 
 class TailField : public ::testing::Test {

@@ -1,0 +1,66 @@
+// The log view's entries for the options of received packets: whether a packet also
+// ends at each line end, and which checksum the entries are checked against (one of
+// four, checked).
+#include <QAction>
+#include <QActionGroup>
+
+#include "rx/log_stream_view.h"
+#include "rx/receive_state.h"
+
+namespace {
+
+struct CheckChoice {
+    PacketCheck check;
+    const char* objectName;
+    const char* text;  // UTF-8
+};
+constexpr CheckChoice kCheckChoices[] = {
+    {PacketCheck::Off, "CheckOff", "Контрольная сумма: не проверять"},
+    {PacketCheck::Nmea, "CheckNmea", "Контрольная сумма: NMEA (*hh)"},
+    {PacketCheck::ModbusRtu, "CheckModbusRtu", "Контрольная сумма: Modbus RTU (CRC-16)"},
+    {PacketCheck::Tail, "CheckTail", "Контрольная сумма: по шаблону окончания"},
+};
+
+}  // namespace
+
+void ReceiveState::ConnectPacketMenu() {
+    lineEndAction = new QAction(QStringLiteral("Пакет до конца строки"), this);
+    lineEndAction->setObjectName(QStringLiteral("LineEndPackets"));
+    lineEndAction->setCheckable(true);
+    lineEndAction->setChecked(packetOptions.lineEndPackets);
+    logView->AddMenuAction(lineEndAction);
+    QObject::connect(lineEndAction, &QAction::triggered, this, [this](bool on) {
+        PacketOptions chosen = packetOptions;
+        chosen.lineEndPackets = on;
+        SetPacketOptions(chosen);
+    });
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const CheckChoice& choice : kCheckChoices) {
+        auto* action = new QAction(QString::fromUtf8(choice.text), group);
+        action->setObjectName(QString::fromLatin1(choice.objectName));
+        action->setCheckable(true);
+        action->setChecked(choice.check == packetOptions.check);
+        logView->AddMenuAction(action);
+        checkActions[static_cast<size_t>(choice.check)] = action;
+        const PacketCheck check = choice.check;
+        QObject::connect(action, &QAction::triggered, this, [this, check] {
+            PacketOptions chosen = packetOptions;
+            chosen.check = check;
+            SetPacketOptions(chosen);
+        });
+    }
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    logView->AddMenuAction(separator);
+}
+
+void ReceiveState::SetPacketOptions(const PacketOptions& options) {
+    packetOptions = options;
+    if (lineEndAction != nullptr) {
+        lineEndAction->setChecked(options.lineEndPackets);
+    }
+    if (QAction* action = checkActions[static_cast<size_t>(options.check)]) {
+        action->setChecked(true);
+    }
+}
