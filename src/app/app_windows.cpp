@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QThreadPool>
 #include <cstdio>
 
 #include "app/accessible_names.h"
@@ -40,6 +41,10 @@ void EndProgramWithMainWindow(const TForm1& form) {
 
 void SetUpApplication() {
     IgnoreFileSizeSignal();
+    // Painting stays on the window's thread: Qt's raster engine otherwise splits a large
+    // fill over the global thread pool, whose threads (a stack and a malloc arena each,
+    // kept after they end) cost more memory than the fills cost time.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(ProgramVersion());
     RegisterResources();

@@ -1,8 +1,10 @@
 #include "app/fixed_dialog.h"
 
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <utility>
 
 #include "platform/widget_helpers.h"
 
@@ -41,11 +43,36 @@ void EscapeProofDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+// A picture decoded while its window shows and dropped when it hides: decoded, the
+// pictures of the small windows take over a megabyte, and those windows are seldom open.
+class ShownPicture : public QLabel {
+  public:
+    ShownPicture(QWidget* parent, QString file) : QLabel(parent), file(std::move(file)) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        if (pixmap().isNull()) {
+            setPixmap(QPixmap(file));
+        }
+        QLabel::showEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override {
+        setPixmap(QPixmap());
+        QLabel::hideEvent(event);
+    }
+
+  private:
+    const QString file;
+};
+
+}  // namespace
+
 QLabel* MakePicture(QWidget* parent, const char* name, int left, int top, const QString& file) {
-    auto* picture = new QLabel(parent);
+    auto* picture = new ShownPicture(parent, file);
     picture->setObjectName(QString::fromLatin1(name));
-    const QPixmap pixmap(file);
-    picture->setPixmap(pixmap);
-    picture->setGeometry(left, top, pixmap.width(), pixmap.height());
+    // The size from the file's header, without decoding the picture.
+    picture->setGeometry(QRect(QPoint(left, top), QImageReader(file).size()));
     return picture;
 }

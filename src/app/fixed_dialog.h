@@ -32,5 +32,7 @@ class EscapeProofDialog : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A picture of the program's resources (":/pictures/...") in a label at its place.
+// A picture of the program's resources (":/pictures/...") in a label at its place, its
+// size the picture's. The picture is decoded when the window shows and let go when it
+// hides, so the label holds none while its window is closed.
 QLabel* MakePicture(QWidget* parent, const char* name, int left, int top, const QString& file);

@@ -1,7 +1,5 @@
 #include "macros/macro_panel.h"
 
-#include <algorithm>
-
 #include "macros/macro_edit_rules.h"
 #include "macros/macro_file.h"
 
@@ -25,10 +23,10 @@ void MacroPanel::StoreHelpLine(int macro, int line, std::string_view text) {
 
 void MacroPanel::ClearCurrentList() {
     MacroList& cleared = Current();
-    const std::string before(cleared.bytes.begin(), cleared.bytes.end());
+    const MacroList before = cleared;
     cleared.Clear();
     NameUnnamedList(cleared, currentList);
-    if (!std::equal(cleared.bytes.begin(), cleared.bytes.end(), before.begin())) {
+    if (cleared != before) {
         macrosChanged = true;
     }
 }

@@ -1,5 +1,6 @@
 #include "macros/macro_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/little_endian.h"
@@ -12,8 +13,15 @@ constexpr size_t kNamesOffset = 12248;
 constexpr size_t kHelpOffset = 14744;
 constexpr size_t kHelpPerMacro = 1824;
 
-std::string_view View(const MacroList& list) {
-    return {list.bytes.data(), list.bytes.size()};
+constexpr size_t kPageSize = MacroList::kPageSize;
+
+// The length of page p within the record (the last page is shorter).
+size_t PageLength(size_t p) {
+    return std::min(kPageSize, kMacroListSize - p * kPageSize);
+}
+
+bool AllZero(const char* bytes, size_t length) {
+    return std::all_of(bytes, bytes + length, [](char byte) { return byte == 0; });
 }
 
 }  // namespace
@@ -35,44 +43,159 @@ size_t HelpOffset(int macro, int line) {
            static_cast<size_t>(line - 1) * (kHelpLineCapacity + 1);
 }
 
+MacroList::MacroList(const MacroList& other) {
+    *this = other;
+}
+
+MacroList& MacroList::operator=(const MacroList& other) {
+    if (this == &other) {
+        return *this;
+    }
+    for (size_t p = 0; p < kPageCount; ++p) {
+        if (!other.pages[p]) {
+            pages[p].reset();
+            continue;
+        }
+        if (!pages[p]) {
+            pages[p] = std::make_unique<char[]>(kPageSize);
+        }
+        std::memcpy(pages[p].get(), other.pages[p].get(), kPageSize);
+    }
+    return *this;
+}
+
+bool operator==(const MacroList& a, const MacroList& b) {
+    for (size_t p = 0; p < MacroList::kPageCount; ++p) {
+        const char* left = a.pages[p].get();
+        const char* right = b.pages[p].get();
+        const size_t length = PageLength(p);
+        if (left && right) {
+            if (std::memcmp(left, right, length) != 0) {
+                return false;
+            }
+        } else if (left || right) {
+            // One side's page is absent, so it reads as zeros.
+            if (!AllZero(left ? left : right, length)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string MacroList::Bytes() const {
+    std::string bytes;
+    bytes.reserve(kMacroListSize);
+    AppendBytesTo(bytes);
+    return bytes;
+}
+
+void MacroList::AppendBytesTo(std::string& out) const {
+    for (size_t p = 0; p < kPageCount; ++p) {
+        if (pages[p]) {
+            out.append(pages[p].get(), PageLength(p));
+        } else {
+            out.append(PageLength(p), '\0');
+        }
+    }
+}
+
+void MacroList::Assign(std::string_view record) {
+    for (Page& page : pages) {
+        page.reset();
+    }
+    Write(0, record.substr(0, kMacroListSize));
+}
+
+size_t MacroList::PagesHeld() const {
+    return static_cast<size_t>(std::count_if(pages.begin(), pages.end(),
+                                             [](const Page& page) { return page != nullptr; }));
+}
+
+std::string MacroList::Read(size_t offset, size_t length) const {
+    std::string bytes(length, '\0');
+    for (size_t done = 0; done < length;) {
+        const size_t at = offset + done;
+        const size_t p = at / kPageSize;
+        const size_t within = at % kPageSize;
+        const size_t part = std::min(length - done, kPageSize - within);
+        if (pages[p]) {
+            std::memcpy(bytes.data() + done, pages[p].get() + within, part);
+        }
+        done += part;
+    }
+    return bytes;
+}
+
+void MacroList::Write(size_t offset, std::string_view data) {
+    for (size_t done = 0; done < data.size();) {
+        const size_t at = offset + done;
+        const size_t p = at / kPageSize;
+        const size_t within = at % kPageSize;
+        const size_t part = std::min(data.size() - done, kPageSize - within);
+        // Zeros written into a page that holds none but zeros change nothing.
+        if (pages[p] || !AllZero(data.data() + done, part)) {
+            if (!pages[p]) {
+                pages[p] = std::make_unique<char[]>(kPageSize);
+            }
+            std::memcpy(pages[p].get() + within, data.data() + done, part);
+        }
+        done += part;
+    }
+}
+
+// A field's text is read and stored on a copy of the field's bytes, with the same
+// functions as every other counted field of the program's files.
+std::string MacroList::ReadText(size_t offset, size_t capacity) const {
+    return ReadShortStr(Read(offset, capacity + 1), 0, capacity);
+}
+
+void MacroList::WriteText(size_t offset, size_t capacity, std::string_view text) {
+    std::string field = Read(offset, capacity + 1);
+    WriteShortStr(field.data(), 0, capacity, text);
+    Write(offset, field);
+}
+
 std::string MacroList::ListName() const {
-    return ReadShortStr(View(*this), ListNameOffset(), kListNameCapacity);
+    return ReadText(ListNameOffset(), kListNameCapacity);
 }
 
 void MacroList::SetListName(std::string_view text) {
-    WriteShortStr(bytes.data(), ListNameOffset(), kListNameCapacity, text);
+    WriteText(ListNameOffset(), kListNameCapacity, text);
 }
 
 std::string MacroList::Command(int macro) const {
-    return ReadShortStr(View(*this), CommandOffset(macro), kCommandCapacity);
+    return ReadText(CommandOffset(macro), kCommandCapacity);
 }
 
 void MacroList::SetCommand(int macro, std::string_view text) {
-    WriteShortStr(bytes.data(), CommandOffset(macro), kCommandCapacity, text);
+    WriteText(CommandOffset(macro), kCommandCapacity, text);
 }
 
 std::string MacroList::Name(int macro) const {
-    return ReadShortStr(View(*this), NameOffset(macro), kMacroNameCapacity);
+    return ReadText(NameOffset(macro), kMacroNameCapacity);
 }
 
 void MacroList::SetName(int macro, std::string_view text) {
-    WriteShortStr(bytes.data(), NameOffset(macro), kMacroNameCapacity, text);
+    WriteText(NameOffset(macro), kMacroNameCapacity, text);
 }
 
 std::string MacroList::Help(int macro, int line) const {
-    return ReadShortStr(View(*this), HelpOffset(macro, line), kHelpLineCapacity);
+    return ReadText(HelpOffset(macro, line), kHelpLineCapacity);
 }
 
 void MacroList::SetHelp(int macro, int line, std::string_view text) {
-    WriteShortStr(bytes.data(), HelpOffset(macro, line), kHelpLineCapacity, text);
+    WriteText(HelpOffset(macro, line), kHelpLineCapacity, text);
 }
 
 int32_t MacroList::Marker() const {
-    return ReadInt32LE(bytes.data() + kMarkerOffset);
+    return ReadInt32LE(Read(kMarkerOffset, 4).data());
 }
 
 void MacroList::SetMarker(int32_t marker) {
-    WriteInt32LE(bytes.data() + kMarkerOffset, marker);
+    char bytes[4];
+    WriteInt32LE(bytes, marker);
+    Write(kMarkerOffset, {bytes, sizeof bytes});
 }
 
 void MacroList::Clear() {
@@ -100,7 +223,7 @@ MacroFileState MacroStore::Load(std::string_view fileBytes) {
         if (fileBytes.size() < start + kMacroListSize) {
             return MacroFileState::Damaged;
         }
-        std::memcpy(List(n).bytes.data(), fileBytes.data() + start, kMacroListSize);
+        List(n).Assign(fileBytes.substr(start, kMacroListSize));
         if (List(n).Marker() != kMacroListMarker) {
             return MacroFileState::Damaged;
         }
@@ -118,7 +241,7 @@ std::string MacroStore::FileBytes() const {
     std::string bytes;
     bytes.reserve(kMacroFileSize);
     for (int n = 1; n <= kMacroListCount; ++n) {
-        bytes.append(List(n).bytes.data(), kMacroListSize);
+        List(n).AppendBytesTo(bytes);
     }
     return bytes;
 }

@@ -2,7 +2,9 @@
 // The macro library: 100 lists of 48 macros, held for the whole run in the layout of
 // the file "CmdConfig" (100 records of 102580 bytes, list 1 first), so a record is read
 // and written as one block and bytes the program does not use stay as they were read.
-// Every text is a Windows-1251 byte string.
+// A record is held in pages of which only those with a byte other than zero take memory:
+// most lists of a library are empty, and an empty one costs a few hundred bytes instead
+// of 100 kB. Every text is a Windows-1251 byte string.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +31,30 @@ constexpr size_t kHelpLineCapacity = 151;
 
 // One list: its record's bytes and access to its fields. Macro numbers are 1..48, help
 // line numbers 1..12; callers pass valid numbers. Every store cuts the text to the
-// field's capacity.
-struct MacroList {
-    std::array<char, kMacroListSize> bytes{};
+// field's capacity. A page of the record that holds only zero bytes is not allocated; it
+// reads as zeros, and a copy or a comparison treats it so.
+class MacroList {
+  public:
+    static constexpr size_t kPageSize = 1024;
+    static constexpr size_t kPageCount = (kMacroListSize + kPageSize - 1) / kPageSize;
+
+    MacroList() = default;
+    MacroList(const MacroList& other);
+    MacroList& operator=(const MacroList& other);
+    MacroList(MacroList&&) noexcept = default;
+    MacroList& operator=(MacroList&&) noexcept = default;
+    ~MacroList() = default;
+
+    // Whether both records hold the same bytes.
+    friend bool operator==(const MacroList& a, const MacroList& b);
+
+    // The record's 102580 bytes.
+    std::string Bytes() const;
+    void AppendBytesTo(std::string& out) const;
+    // Takes the record's bytes from the first 102580 of `record` (zeros for any missing).
+    void Assign(std::string_view record);
+    // How many pages of the record take memory.
+    size_t PagesHeld() const;
 
     std::string ListName() const;
     void SetListName(std::string_view text);
@@ -49,6 +72,16 @@ struct MacroList {
     void Clear();
     // A list of a rebuilt library: "List n", every text empty, the valid marker.
     void Reset(int number);
+
+  private:
+    using Page = std::unique_ptr<char[]>;
+
+    std::string Read(size_t offset, size_t length) const;
+    void Write(size_t offset, std::string_view data);
+    std::string ReadText(size_t offset, size_t capacity) const;
+    void WriteText(size_t offset, size_t capacity, std::string_view text);
+
+    std::array<Page, kPageCount> pages;
 };
 
 // The byte offsets of the fields within a record.
@@ -82,6 +115,6 @@ class MacroStore {
     std::string FileBytes() const;
 
   private:
-    // 10 MB: on the heap, never on the stack of whoever holds the store.
+    // On the heap, never on the stack of whoever holds the store.
     std::unique_ptr<std::array<MacroList, kMacroListCount>> lists;
 };

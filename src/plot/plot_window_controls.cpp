@@ -73,6 +73,10 @@ void TPlot::BuildControls() {
     actions->addStretch();
 
     Chart = Named(new QCustomPlot, "Chart");
+    // A point of area until the window is first shown (the resize then gives the chart
+    // its own): the pictures a hidden chart draws, the first queued as it is made, then
+    // need no paint buffers of the full size, megabytes in all.
+    Chart->setViewport(QRect(0, 0, 1, 1));
     Chart->legend->setVisible(true);
     Chart->xAxis->setLabel(XAxisBox->currentText());
     Chart->setMouseTracking(true);

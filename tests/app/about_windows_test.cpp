@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/about_window.h"
 #include "app/open_port_window.h"
@@ -136,7 +137,10 @@ TEST(AboutWindowControls, EachAtItsPlaceWithItsTextAndFont) {
 }
 
 TEST(AboutWindowPictures, EveryPictureIsLoadedAndFillsItsPlace) {
+    RecordingEnvironment env;
     TInfo info;
+    info.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
     for (QLabel* picture : {info.Image4, info.Image1, info.Image2, info.Image3}) {
         SCOPED_TRACE(picture->objectName().toStdString());
         const QPixmap pixmap = picture->pixmap();
@@ -219,6 +223,8 @@ TEST(AboutWindowFocus, ActivationSentDirectlyLeavesTheWindowItselfFocused) {
 
 TEST(OpenPortWindow, ThePictureFillsTheClientArea) {
     TOpenPortError window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_NE(window.Image1, nullptr);
     EXPECT_EQ(window.Image1->objectName(), QStringLiteral("Image1"));
     EXPECT_EQ(window.Image1->geometry(), window.rect());
@@ -240,6 +246,41 @@ TEST(OpenPortWindow, ThePictureFillsTheClientArea) {
     const int samples = (image.height() / 4) * (image.width() / 4);
     EXPECT_GT(ink, samples / 100);
     EXPECT_GT(paper, samples / 3);
+}
+
+// The pictures are decoded only while their window shows: a closed window holds none,
+// and every opening shows them again, at the places the files' sizes give.
+TEST(SmallWindowPictures, AreHeldOnlyWhileTheWindowShows) {
+    RecordingEnvironment env;
+    TInfo info;
+    TOpenPortError openPort;
+    struct Row {
+        const char* what;
+        QWidget* window;
+        std::vector<QLabel*> pictures;
+    };
+    const Row rows[] = {
+        {"About window", &info, {info.Image4, info.Image1, info.Image2, info.Image3}},
+        {"open-the-port window", &openPort, {openPort.Image1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (QLabel* picture : row.pictures) {
+            EXPECT_TRUE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+            EXPECT_FALSE(picture->size().isEmpty()) << picture->objectName().toStdString();
+        }
+        for (int opening = 1; opening <= 2; ++opening) {
+            row.window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(row.window));
+            for (QLabel* picture : row.pictures) {
+                EXPECT_FALSE(picture->pixmap().isNull()) << opening;
+            }
+            row.window->close();
+            for (QLabel* picture : row.pictures) {
+                EXPECT_TRUE(picture->pixmap().isNull()) << opening;
+            }
+        }
+    }
 }
 
 }  // namespace

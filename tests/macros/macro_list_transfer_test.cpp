@@ -49,7 +49,7 @@ TEST_F(MacroTransfer, PanelAndStoreRoundTripInBothDisplayModes) {
 
     // Showing and taking back unchanged texts changes nothing of the record.
     form.WriteListCmd(2);
-    EXPECT_EQ(List(2).bytes, before.bytes);
+    EXPECT_EQ(List(2).Bytes(), before.Bytes());
 
     form.macroEdits[3]->setText(QStringLiteral("renamed"));
     form.ListNameEDT->setText(QStringLiteral("Второй"));

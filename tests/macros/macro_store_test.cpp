@@ -1,9 +1,12 @@
 // The macro library's record layout and the validation of its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "macros/macro_store.h"
+#include "platform/little_endian.h"
+#include "platform/short_str.h"
 
 namespace {
 
@@ -17,8 +20,16 @@ std::string ValidFile(size_t extraBytes = 0) {
     return store.FileBytes() + std::string(extraBytes, '\x5A');
 }
 
+// Where two records first differ (npos when they hold the same bytes): a short report
+// instead of two 100 kB strings.
+size_t FirstDifference(const std::string& a, const std::string& b) {
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return left == a.end() && right == b.end() ? std::string::npos
+                                               : static_cast<size_t>(left - a.begin());
+}
+
 std::string Field(const MacroList& list, size_t offset, size_t length) {
-    return std::string(list.bytes.data() + offset, length);
+    return list.Bytes().substr(offset, length);
 }
 
 // The offsets as the file format fixes them, written out by hand.
@@ -46,7 +57,7 @@ TEST(MacroListLayout, EveryTextSitsAtItsFixedOffset) {
         EXPECT_EQ(Field(list, row.offset, 4), std::string("\x03xyz")) << row.name;
         // Nothing else of the record was touched.
         size_t set = 0;
-        for (char byte : list.bytes) {
+        for (char byte : list.Bytes()) {
             set += byte != 0 ? 1 : 0;
         }
         EXPECT_EQ(set, 4u) << row.name;
@@ -80,21 +91,24 @@ TEST(MacroListTexts, LongTextsAreCutToTheirFieldAndNeighboursKept) {
 
 TEST(MacroListTexts, BytesPastATextAndSpareBytesStayAsRead) {
     MacroList list;
-    list.bytes.fill('\xAA');
+    list.Assign(std::string(kMacroListSize, '\xAA'));
     list.SetName(1, "ab");
     EXPECT_EQ(Field(list, 12248, 4), std::string("\x02"
                                                  "ab\xAA"));
     list.Clear();
     EXPECT_EQ(list.Name(1), "");
-    EXPECT_EQ(list.bytes[12248 + 1], 'a');  // the old text's bytes stay
-    EXPECT_EQ(list.bytes[102296], '\xAA');  // spare bytes
-    EXPECT_EQ(list.bytes[102504 + 75], '\xAA');
+    const std::string bytes = list.Bytes();
+    EXPECT_EQ(bytes[12248 + 1], 'a');  // the old text's bytes stay
+    EXPECT_EQ(bytes[102296], '\xAA');  // spare bytes
+    EXPECT_EQ(bytes[102504 + 75], '\xAA');
     EXPECT_EQ(list.Marker(), static_cast<int32_t>(0xAAAAAAAA));  // clearing keeps it
 }
 
 TEST(MacroListTexts, ALengthBeyondTheFieldReadsOnlyTheField) {
+    std::string record(kMacroListSize, '\0');
+    record[12248] = '\xFF';  // a name field claiming 255 characters
     MacroList list;
-    list.bytes[12248] = '\xFF';  // a name field claiming 255 characters
+    list.Assign(record);
     EXPECT_EQ(list.Name(1).size(), 51u);
 }
 
@@ -142,6 +156,127 @@ TEST(MacroFile, ResetNamesEveryListByItsNumber) {
     ASSERT_EQ(bytes.size(), 10258000u);
     MacroStore again;
     EXPECT_EQ(again.Load(bytes), MacroFileState::Valid);
+}
+
+// The record is held in pages: every edit must give the bytes a flat record would hold,
+// whichever pages a field touches (command 4 straddles the first page boundary, the
+// marker sits in the short last page), and bytes read from a file must stay.
+TEST(MacroListPages, EditsGiveTheBytesOfAFlatRecord) {
+    struct Row {
+        const char* name;
+        size_t offset;  // of the field as the file holds it
+        size_t capacity;
+        void (*store)(MacroList&, std::string_view);
+    };
+    const Row rows[] = {
+        {"list name", 0, 151, [](MacroList& l, std::string_view t) { l.SetListName(t); }},
+        {"command across a page boundary", 908, 251,
+         [](MacroList& l, std::string_view t) { l.SetCommand(4, t); }},
+        {"command 48", 11996, 251, [](MacroList& l, std::string_view t) { l.SetCommand(48, t); }},
+        {"name 48", 14692, 51, [](MacroList& l, std::string_view t) { l.SetName(48, t); }},
+        {"help 48/12", 102144, 151, [](MacroList& l, std::string_view t) { l.SetHelp(48, 12, t); }},
+    };
+    std::string garbage(kMacroListSize, '\0');
+    for (size_t i = 0; i < garbage.size(); i += 7) {
+        garbage[i] = static_cast<char>(i % 251 + 1);
+    }
+    const std::string starts[] = {std::string(kMacroListSize, '\0'), garbage};
+    for (const std::string& start : starts) {
+        for (const Row& row : rows) {
+            MacroList list;
+            list.Assign(start);
+            std::string flat = start;
+            const std::string texts[] = {std::string(300, 'x'), "ab", ""};
+            for (const std::string& text : texts) {
+                row.store(list, text);
+                WriteShortStr(flat.data(), row.offset, row.capacity, text);
+                ASSERT_EQ(FirstDifference(list.Bytes(), flat), std::string::npos)
+                    << row.name << " / " << text.size();
+            }
+            list.SetMarker(kMacroListMarker);
+            WriteInt32LE(flat.data() + kMarkerOffset, kMacroListMarker);
+            EXPECT_EQ(FirstDifference(list.Bytes(), flat), std::string::npos) << row.name;
+            const MacroList copy = list;
+            EXPECT_EQ(FirstDifference(copy.Bytes(), flat), std::string::npos) << row.name;
+            EXPECT_TRUE(copy == list) << row.name;
+        }
+    }
+}
+
+TEST(MacroListPages, EditedLibrarySavesAndLoadsByteForByte) {
+    std::string file = ValidFile();
+    file[7 * kMacroListSize + 102296] = '\x77';  // a spare byte of list 8
+    file[9 * kMacroListSize + 1000] = '\x01';    // a stray byte inside a command
+    MacroStore store;
+    ASSERT_EQ(store.Load(file), MacroFileState::Valid);
+    store.List(8).SetCommand(4, "AT+GMR");
+    store.List(8).SetHelp(48, 12, "last line");
+    store.List(50).SetName(1, "ping");
+
+    const std::string saved = store.FileBytes();
+    ASSERT_EQ(saved.size(), kMacroFileSize);
+    std::string expected = file;
+    WriteShortStr(expected.data() + 7 * kMacroListSize, CommandOffset(4), kCommandCapacity,
+                  "AT+GMR");
+    WriteShortStr(expected.data() + 7 * kMacroListSize, HelpOffset(48, 12), kHelpLineCapacity,
+                  "last line");
+    WriteShortStr(expected.data() + 49 * kMacroListSize, NameOffset(1), kMacroNameCapacity, "ping");
+    EXPECT_EQ(FirstDifference(saved, expected), std::string::npos);
+
+    MacroStore again;
+    ASSERT_EQ(again.Load(saved), MacroFileState::Valid);
+    EXPECT_EQ(again.List(8).Command(4), "AT+GMR");
+    EXPECT_EQ(again.List(8).Help(48, 12), "last line");
+    EXPECT_EQ(again.List(50).Name(1), "ping");
+    EXPECT_EQ(FirstDifference(again.FileBytes(), saved), std::string::npos);
+}
+
+TEST(MacroListPages, OnlyPagesWithDataTakeMemory) {
+    MacroStore store;
+    for (int n = 1; n <= kMacroListCount; ++n) {
+        ASSERT_EQ(store.List(n).PagesHeld(), 0u) << n;
+    }
+    EXPECT_EQ(FirstDifference(store.FileBytes(), std::string(kMacroFileSize, '\0')),
+              std::string::npos);
+
+    // A rebuilt list holds its name's page and its marker's page, and so does the same
+    // list read back from its file.
+    store.ResetAll();
+    MacroStore loaded;
+    ASSERT_EQ(loaded.Load(store.FileBytes()), MacroFileState::Valid);
+    for (int n = 1; n <= kMacroListCount; ++n) {
+        ASSERT_EQ(store.List(n).PagesHeld(), 2u) << n;
+        ASSERT_EQ(loaded.List(n).PagesHeld(), 2u) << n;
+    }
+
+    // Empty texts stored into an untouched list (as taking back an empty panel does)
+    // allocate nothing; a text allocates the page it lies in.
+    MacroList list;
+    for (int k = 1; k <= kMacrosPerList; ++k) {
+        list.SetCommand(k, "");
+        list.SetName(k, "");
+        list.SetHelp(k, 12, "");
+    }
+    EXPECT_EQ(list.PagesHeld(), 0u);
+    list.SetHelp(48, 12, "x");
+    EXPECT_EQ(list.PagesHeld(), 1u);
+}
+
+TEST(MacroListPages, AnEmptyPageEqualsAnAbsentOne) {
+    MacroList zeroed;
+    zeroed.SetMarker(kMacroListMarker);
+    zeroed.SetMarker(0);  // the page stays, holding only zeros
+    ASSERT_EQ(zeroed.PagesHeld(), 1u);
+    const MacroList untouched;
+    EXPECT_TRUE(zeroed == untouched);
+    EXPECT_TRUE(untouched == zeroed);
+    MacroList marked;
+    marked.SetMarker(1);
+    EXPECT_FALSE(marked == untouched);
+    EXPECT_FALSE(untouched == marked);
+    marked = untouched;
+    EXPECT_EQ(marked.PagesHeld(), 0u);
+    EXPECT_TRUE(marked == untouched);
 }
 
 }  // namespace

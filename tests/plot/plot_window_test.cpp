@@ -229,4 +229,35 @@ TEST_F(PlotWindowTest, SettingsComeBackAsTheyWereApplied) {
     EXPECT_EQ(back.geometry->height, 450);
 }
 
+// A hidden window's chart draws on a point only, whatever its settings change: the
+// chart's paint buffers take the size of its drawing area (megabytes for a window), and
+// showing the window gives it the chart's whole area.
+TEST(HiddenPlotWindow, DrawsOnAPointUntilShown) {
+    RecordingEnvironment env;
+    TPlot plot;
+    int pictures = 0;
+    QObject::connect(plot.Chart, &QCustomPlot::afterReplot, [&] { ++pictures; });
+    PlotSettings chosen;
+    chosen.samples = 50;
+    chosen.xAxis = PlotXAxis::ArrivalTime;
+    chosen.autoScale = false;
+    chosen.yMin = -5;
+    chosen.yMax = 5;
+    plot.ApplySettings(chosen);
+    plot.ClearClick();
+    // The pictures asked for are queued: one more queued call runs after all of them.
+    bool queueRun = false;
+    QMetaObject::invokeMethod(
+        &plot, [&] { queueRun = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queueRun; }, kDeadlineMs));
+    EXPECT_LE(plot.Chart->viewport().width() * plot.Chart->viewport().height(), 1);
+
+    plot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return plot.Chart->viewport() == plot.Chart->rect(); }, kDeadlineMs));
+    EXPECT_GT(plot.Chart->rect().width(), 100);
+    EXPECT_GT(pictures, 0);
+}
+
 }  // namespace
