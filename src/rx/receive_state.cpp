@@ -70,6 +70,9 @@ void ReceiveState::AfterTick(int32_t now, const ReceiveChoices& current) {
     }
     if (!idle) {
         idleTicks = 0;
+        if (flooding && portWatch != nullptr) {
+            portWatch->setEnabled(true);
+        }
         return;
     }
     if (++idleTicks < kIdleTicksBeforeRest) {
@@ -98,6 +101,12 @@ void ReceiveState::WatchPort() {
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     portWatch->setEnabled(false);
     QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] {
+        if (flooding && !deferred) {
+            // A stream faster than the ticks take in: read what waits now, as often as
+            // the kernel refills the port's buffer, instead of at the next tick.
+            TickWhileResting();
+            return;
+        }
         if (rxTimer->isActive()) {
             // The watch is level-triggered: while the timer ticks and reads, bytes that
             // keep coming would wake it at once again and again. It waits until the
@@ -137,6 +146,7 @@ void ReceiveState::Wake() {
 }
 
 void ReceiveState::PortChanged() {
+    flooding = false;
     WatchPort();
     Wake();
 }
@@ -164,22 +174,41 @@ void ReceiveState::Tick() {
         }
         deferred.reset();
         const int reads = ReadsThisTick(now, readTimes.lastReadTime);
-        for (int read = 0; read < reads; ++read) {
-            // A further read only takes in what waits behind a packet just completed.
-            if (read > 0 && (rxCount > 0 || inputDrained)) {
+        int taken = 0;
+        for (int read = 0;; ++read) {
+            if (read > 0 && !ReadsFurther(read, reads, taken)) {
                 break;
             }
-            const bool came = ReadWaitingBytes(now) > 0;
-            if (read > 0 && !came) {
+            const int came = ReadWaitingBytes(now);
+            taken += came;
+            if (read > 0 && came == 0) {
                 break;
             }
-            if (!ReceiveRound(came, now)) {
+            if (!ReceiveRound(came > 0, now)) {
                 return;  // rxBusy stays set: the next tick only clears it
             }
         }
+        // A wake-up that took a whole buffer or more met a stream faster than the ticks
+        // take in: the next bytes are read the moment they wait (the port watch).
+        flooding = taken >= kRxBufferSize;
     }
     rxBusy = false;
     AfterTick(WeekMilliseconds(Env().Now()), Choices());
+}
+
+bool ReceiveState::ReadsFurther(int read, int reads, int taken) {
+    // A further read only takes in what waits behind a packet just completed.
+    if (rxCount > 0 || inputDrained) {
+        return false;
+    }
+    // The work of one wake-up is bounded; the port watch continues at once.
+    if (taken >= kMaxBytesPerWakeUp) {
+        return false;
+    }
+    // Beyond the reads of the ticks this one stands for, only a whole buffer: the next
+    // tick would read it and complete it at once, so it makes the same packet now.
+    // Less stays waiting for the next tick, which may find more behind it.
+    return read < reads || (port.queuedInput && port.queuedInput() >= kRxBufferSize);
 }
 
 bool ReceiveState::SettleDeferredPacket(int32_t now) {

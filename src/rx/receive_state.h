@@ -94,6 +94,9 @@ class ReceiveState : public QObject {
     // at once, so a stream of lines costs its reads and the ticks that complete its
     // packets (CompletionCanWait), instead of a tick every millisecond.
     static constexpr int kIdleTicksBeforeRest = 1;
+    // The most bytes one wake-up takes in before it returns to the event loop, so the
+    // window answers while a stream floods the port; the port watch continues at once.
+    static constexpr int kMaxBytesPerWakeUp = 32 * kRxBufferSize;
     // The log view's size limit in lines, kept by the housekeeping tick (TrimLog).
     static constexpr int kMaxLogLines = 5000;
 
@@ -277,6 +280,9 @@ class ReceiveState : public QObject {
     int idleTicks = 0;
     // The last read of the port took less than it had room for: nothing waited after it.
     bool inputDrained = false;
+    // The last wake-up took a whole buffer or more: the port watch reads the next bytes
+    // the moment they wait, while the timer ticks too.
+    bool flooding = false;
     // The timer was stopped by AfterTick and not started since.
     bool resting = false;
     // The buffered packet whose completion was left out (AfterTick): the week-clock time
@@ -292,6 +298,9 @@ class ReceiveState : public QObject {
     QTimer leftPacketTimer;
 
   private:
+    // Whether the tick makes a further read after read reads (reads: those of the ticks
+    // it stands for) that took in taken bytes.
+    bool ReadsFurther(int read, int reads, int taken);
     // A failed write of the log file, told with the system's text.
     void ReportWriteFailure(const std::string& name);
     ReceiveChoices Choices() const { return choices ? choices() : ReceiveChoices{}; }
