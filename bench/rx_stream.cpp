@@ -9,7 +9,8 @@
 //
 // The nmea run is a real-world load instead of a flood: 330 lines of 37 bytes a second,
 // each written whole at its time, as a GPS receiver or a logging board at 115200 baud
-// sends them; it reports the CPU the whole process spends, in % of one core.
+// sends them; it reports the CPU the whole process spends, in % of one core, with and
+// without the thread that plays the device, and the user-interface thread's share.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -231,7 +232,10 @@ void Nmea(int seconds) {
     RunFor(500);  // settle
     const std::vector<std::string> lines = NmeaLines();
     std::atomic<bool> writing{true};
+    // The device's own CPU (its writes into the pseudo-terminal) is no cost of the program.
+    std::atomic<double> writerCpu{0};
     std::thread writer([&] {
+        const double writerStart = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
         for (int n = 0; n < seconds * kLinesPerSecond; ++n) {
             std::this_thread::sleep_until(
@@ -239,20 +243,24 @@ void Nmea(int seconds) {
             const std::string& line = lines[static_cast<size_t>(n) % lines.size()];
             harness.device.Send(line.data(), line.size());
         }
+        writerCpu = ThreadCpuSeconds() - writerStart;
         writing = false;
     });
     const double processStart = ProcessCpuSeconds();
+    const double threadStart = ThreadCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     RunUntil([&] { return !writing; }, seconds * 1000 + 10000);
     const double elapsed = static_cast<double>(wall.elapsed()) / 1000;
     const double process = ProcessCpuSeconds() - processStart;
+    const double thread = ThreadCpuSeconds() - threadStart;
     writer.join();
     RunFor(100);
     std::printf(
-        "%-26s %d lines/s for %.1f s: %d entries shown, whole process %.2f %% of one core\n",
+        "%-26s %d lines/s for %.1f s: %d entries shown, whole process %.2f %% of one core, "
+        "without the device's writer %.2f %%, UI thread %.2f %%\n",
         "nmea", kLinesPerSecond, elapsed, form.MainWindow->document()->blockCount(),
-        process * 100 / elapsed);
+        process * 100 / elapsed, (process - writerCpu) * 100 / elapsed, thread * 100 / elapsed);
     std::fflush(stdout);
 }
 

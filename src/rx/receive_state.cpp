@@ -62,9 +62,8 @@ void ReceiveState::AfterTick(int32_t now, const ReceiveChoices& current) {
         CompletionCanWait(now - lastRxActivity, current.rxTimeoutMs, current.afterAnswer,
                           readTimes.lastReadTime - readTimes.prevReadTime)) {
         deferred = Deferred{now + 1, Env().Now().time().addMSecs(1)};
-        // Nothing else is sure to come after the left-out tick: a batch already pending
-        // may come within its millisecond, which leaves the packet as it is.
-        leftPacketTimer.start(1);
+        // A batch is sure to come after it (FlushLogView); one already pending that
+        // comes within the left-out tick's millisecond leaves it to leftPacketTimer.
         ScheduleBatch();
         idle = true;
     }
@@ -400,6 +399,11 @@ void ReceiveState::FlushLogView() {
     if (!rxBusy) {
         rxBusy = true;
         rxBusy = !SettleDeferredPacket(WeekMilliseconds(Env().Now()));
+    }
+    // Still left: the batch came within the millisecond before the left-out tick, and
+    // nothing else may come after it. The tick runs at its time.
+    if (deferred && !leftPacketTimer.isActive()) {
+        leftPacketTimer.start(1);
     }
     batchTimer.stop();
     sinceBatch.start();

@@ -175,7 +175,8 @@ class ReceiveState : public QObject {
     bool AddLogLine(const std::string& line, bool marked = false,
                     std::optional<LogEntryRef>* shownAs = nullptr);
     // Draws the entries gathered since the last batch (the log file has them already),
-    // completing first a left packet whose tick has passed.
+    // completing first a left packet whose tick has passed; one whose tick is still to
+    // come is left to leftPacketTimer.
     void FlushLogView();
     // Draws the gathered entries and the captions reads changed at the next batch,
     // unless one is due already.
@@ -213,9 +214,11 @@ class ReceiveState : public QObject {
     // it again as soon as a byte waits. A tick that leaves bytes waiting keeps it
     // running, and so does one that leaves bytes buffered, so packet completion by the
     // inactivity time stays exact, unless the next tick would only complete the packet
-    // (CompletionCanWait): then the packet is left for later, the timer rests, and
-    // leftPacketTimer runs that tick when its time comes, unless bytes, a batch or a
-    // send complete the packet before.
+    // (CompletionCanWait): then the packet is left for later, the timer rests, and the
+    // next bytes, the batch that is sure to follow or a send complete it as that tick
+    // would have; a batch that comes before that tick's time has it run at its time
+    // (leftPacketTimer), so an isolated line costs one wake-up, its read. A tick that
+    // took a whole buffer or more keeps the port watch on (flooding).
     void AfterTick(int32_t now, const ReceiveChoices& current);
     // Watches the port's current descriptor, if it is open, for bytes.
     void WatchPort();
@@ -293,8 +296,9 @@ class ReceiveState : public QObject {
         QTime stamp;
     };
     std::optional<Deferred> deferred;
-    // Runs the left-out tick at its time: nothing else may come (the device has said all
-    // it will, no batch is pending, no send follows), and the packet must not wait for it.
+    // Runs the left-out tick at its time once a batch came before it: nothing else may
+    // come (the device has said all it will, no batch is pending, no send follows), and
+    // the packet must not wait for it.
     QTimer leftPacketTimer;
 
   private:
