@@ -2,9 +2,12 @@
 // It polls the open port every millisecond while bytes come, collects what arrives in
 // rxBuffer and completes packets by the inactivity time or the size threshold. A tick
 // that comes late (the window was drawing) makes the reads of the ticks it stands for; a
-// tick that would only complete a packet may be left out (AfterTick). A completed packet
-// is logged: the view, its batches and the log file. The rest of the object (the
-// recording button, the encoding menu, the zero point of the line errors) only calls in.
+// stream faster than a buffer a millisecond is read whole buffer by whole buffer, as the
+// ticks would have read it, each time the kernel refills the port's buffer, a bounded
+// share a wake-up; a tick that would only complete a packet may be left out (AfterTick).
+// A completed packet is logged: the view, its batches and the log file. The rest of the
+// object (the recording button, the encoding menu, the zero point of the line errors)
+// only calls in.
 #include "rx/receive_state.h"
 
 #include <QSocketNotifier>

@@ -113,7 +113,9 @@ class ReceiveState : public QObject {
     // ----- The receive tick (receive_state.cpp, with all it sets off)
     // One tick of the receive timer: reads what waits into rxBuffer and completes
     // packets. A tick that comes late (the window was drawing) makes the reads of the
-    // ticks it stands for; a tick that would only complete a packet may be left out.
+    // ticks it stands for, and any tick goes on while a whole buffer waits behind the
+    // packet it completed (ReadsFurther), so a stream has no ceiling; a tick that would
+    // only complete a packet may be left out.
     void Tick();
     // Reads at most count waiting bytes, bounded by the free space of rxBuffer; returns
     // how many came.
