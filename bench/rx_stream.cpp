@@ -7,9 +7,13 @@
 //   rx_stream [seconds per run, default 10] [bytes per second, default 1000000]
 //             [idle|text|binary|hex|nmea: one run only]
 //
+// A rate far above what the line takes is a flood (rx_stream 1 1e8 text): the device
+// writes as fast as the program reads, and the run tells the rate reached.
+//
 // The nmea run is a real-world load instead of a flood: 330 lines of 37 bytes a second,
 // each written whole at its time, as a GPS receiver or a logging board at 115200 baud
-// sends them; it reports the CPU the whole process spends, in % of one core.
+// sends them; it reports the CPU the whole process spends, in % of one core, with and
+// without the thread that plays the device, and the user-interface thread's share.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -113,6 +117,7 @@ struct RunResult {
     double cpuSeconds = 0;
     int maxEventDelayMs = 0;
     int maxWriterLagMs = 0;
+    double programCpuSeconds = 0;  // the whole process but the device's writer
     bool fileComplete = false;
     size_t entries = 0;
 };
@@ -137,7 +142,9 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
     std::atomic<bool> writing{true};
     std::atomic<int> writerLagMs{0};
     std::atomic<int> eventDelayMs{0};
+    std::atomic<double> writerCpu{0};  // the device's, no cost of the program
     std::thread writer([&] {
+        const double writerStart = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
         size_t sent = 0;
         while (sent < stream.size()) {
@@ -152,6 +159,7 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        writerCpu = ThreadCpuSeconds() - writerStart;
         writing = false;
     });
     // Posts an event every 10 ms and records how long each waited for the event loop.
@@ -174,6 +182,7 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
     QElapsedTimer wall;
     wall.start();
     const double cpuStart = ThreadCpuSeconds();
+    const double processStart = ProcessCpuSeconds();
     const bool drained = RunUntil(
         [&] {
             return !writing &&
@@ -183,6 +192,7 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
         },
         static_cast<int>(stream.size() / rate * 1000) + 30000);
     result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    const double processCpu = ProcessCpuSeconds() - processStart;
     if (!drained) {
         std::fprintf(stderr, "%s: the program did not take everything in time\n", name);
     }
@@ -190,6 +200,7 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
     writer.join();
     prober.join();
     RunFor(50);  // the last probes
+    result.programCpuSeconds = processCpu - writerCpu;
 
     result.sent = stream.size();
     result.received = static_cast<uint32_t>(form.rx->rxTotalBytes);
@@ -202,13 +213,16 @@ RunResult Stream(const char* name, const std::string& stream, DataMode mode, dou
         result.fileComplete = FileHoldsTheStream(file, stream, mode, result.entries);
     }
     std::printf(
-        "%-26s %7.2f MB in %5.1f s: received %s, log file %s (%zu entries), "
-        "event delay max %3d ms, writer lag max %3d ms, UI thread CPU %.3f s = %.0f ms/MB\n",
+        "%-26s %7.2f MB in %5.1f s (%.1f MB/s): received %s, log file %s (%zu entries), "
+        "event delay max %3d ms, writer lag max %3d ms, UI thread CPU %.3f s = %.0f ms/MB, "
+        "program CPU %.0f ms/MB\n",
         name, static_cast<double>(result.sent) / 1e6, result.seconds,
+        static_cast<double>(result.sent) / 1e6 / result.seconds,
         result.received == result.sent ? "all" : "NOT ALL",
         result.fileComplete ? "complete" : "INCOMPLETE", result.entries, result.maxEventDelayMs,
         result.maxWriterLagMs, result.cpuSeconds,
-        result.cpuSeconds * 1000 / (static_cast<double>(result.sent) / 1e6));
+        result.cpuSeconds * 1000 / (static_cast<double>(result.sent) / 1e6),
+        result.programCpuSeconds * 1000 / (static_cast<double>(result.sent) / 1e6));
     std::fflush(stdout);
     return result;
 }
@@ -231,7 +245,10 @@ void Nmea(int seconds) {
     RunFor(500);  // settle
     const std::vector<std::string> lines = NmeaLines();
     std::atomic<bool> writing{true};
+    // The device's own CPU (its writes into the pseudo-terminal) is no cost of the program.
+    std::atomic<double> writerCpu{0};
     std::thread writer([&] {
+        const double writerStart = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
         for (int n = 0; n < seconds * kLinesPerSecond; ++n) {
             std::this_thread::sleep_until(
@@ -239,20 +256,24 @@ void Nmea(int seconds) {
             const std::string& line = lines[static_cast<size_t>(n) % lines.size()];
             harness.device.Send(line.data(), line.size());
         }
+        writerCpu = ThreadCpuSeconds() - writerStart;
         writing = false;
     });
     const double processStart = ProcessCpuSeconds();
+    const double threadStart = ThreadCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     RunUntil([&] { return !writing; }, seconds * 1000 + 10000);
     const double elapsed = static_cast<double>(wall.elapsed()) / 1000;
     const double process = ProcessCpuSeconds() - processStart;
+    const double thread = ThreadCpuSeconds() - threadStart;
     writer.join();
     RunFor(100);
     std::printf(
-        "%-26s %d lines/s for %.1f s: %d entries shown, whole process %.2f %% of one core\n",
+        "%-26s %d lines/s for %.1f s: %d entries shown, whole process %.2f %% of one core, "
+        "without the device's writer %.2f %%, UI thread %.2f %%\n",
         "nmea", kLinesPerSecond, elapsed, form.MainWindow->document()->blockCount(),
-        process * 100 / elapsed);
+        process * 100 / elapsed, (process - writerCpu) * 100 / elapsed, thread * 100 / elapsed);
     std::fflush(stdout);
 }
 

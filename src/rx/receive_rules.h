@@ -25,11 +25,13 @@ struct ReadTimes {
 // gap; then nothing changes and the result is false (the labels keep their texts).
 bool RecordReadGap(ReadTimes& times, int32_t now, int32_t& minReadGap, int32_t& maxReadGap);
 
-// How many reads a tick may make: one for each millisecond since the last read, at
-// most kMaxReadsPerTick. The tick stands for the ticks the event loop could not run
-// while it drew or handled the user, so a busy window still takes in a full buffer a
-// millisecond; a further read is made only while the previous one emptied the buffer
-// by completing a packet and bytes still wait. The first read and a read across the
+// How many reads a tick makes for the ticks it stands for: one for each millisecond
+// since the last read, at most kMaxReadsPerTick. The tick stands for the ticks the
+// event loop could not run while it drew or handled the user, so a busy window still
+// takes in a full buffer a millisecond; a further read is made only while the previous
+// one emptied the buffer by completing a packet and bytes still wait. Beyond these it
+// reads on only while a whole buffer waits, which the next tick would read and complete
+// at once. The first read and a read across the
 // weekly fall-back stand for one tick.
 constexpr int kMaxReadsPerTick = 8;
 int ReadsThisTick(int32_t now, int32_t lastReadTime);

@@ -2,9 +2,12 @@
 // It polls the open port every millisecond while bytes come, collects what arrives in
 // rxBuffer and completes packets by the inactivity time or the size threshold. A tick
 // that comes late (the window was drawing) makes the reads of the ticks it stands for; a
-// tick that would only complete a packet may be left out (AfterTick). A completed packet
-// is logged: the view, its batches and the log file. The rest of the object (the
-// recording button, the encoding menu, the zero point of the line errors) only calls in.
+// stream faster than a buffer a millisecond is read whole buffer by whole buffer, as the
+// ticks would have read it, each time the kernel refills the port's buffer, a bounded
+// share a wake-up; a tick that would only complete a packet may be left out (AfterTick).
+// A completed packet is logged: the view, its batches and the log file. The rest of the
+// object (the recording button, the encoding menu, the zero point of the line errors)
+// only calls in.
 #include "rx/receive_state.h"
 
 #include <QSocketNotifier>
@@ -63,14 +66,16 @@ void ReceiveState::AfterTick(int32_t now, const ReceiveChoices& current) {
         CompletionCanWait(now - lastRxActivity, current.rxTimeoutMs, current.afterAnswer,
                           readTimes.lastReadTime - readTimes.prevReadTime)) {
         deferred = Deferred{now + 1, Env().Now().time().addMSecs(1)};
-        // Nothing else is sure to come after the left-out tick: a batch already pending
-        // may come within its millisecond, which leaves the packet as it is.
-        leftPacketTimer.start(1);
+        // A batch is sure to come after it (FlushLogView); one already pending that
+        // comes within the left-out tick's millisecond leaves it to leftPacketTimer.
         ScheduleBatch();
         idle = true;
     }
     if (!idle) {
         idleTicks = 0;
+        if (flooding && portWatch != nullptr) {
+            portWatch->setEnabled(true);
+        }
         return;
     }
     if (++idleTicks < kIdleTicksBeforeRest) {
@@ -99,6 +104,12 @@ void ReceiveState::WatchPort() {
     portWatch = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     portWatch->setEnabled(false);
     QObject::connect(portWatch, &QSocketNotifier::activated, this, [this] {
+        if (flooding && !deferred) {
+            // A stream faster than the ticks take in: read what waits now, as often as
+            // the kernel refills the port's buffer, instead of at the next tick.
+            TickWhileResting();
+            return;
+        }
         if (rxTimer->isActive()) {
             // The watch is level-triggered: while the timer ticks and reads, bytes that
             // keep coming would wake it at once again and again. It waits until the
@@ -138,6 +149,7 @@ void ReceiveState::Wake() {
 }
 
 void ReceiveState::PortChanged() {
+    flooding = false;
     WatchPort();
     Wake();
 }
@@ -166,22 +178,41 @@ void ReceiveState::Tick() {
         }
         deferred.reset();
         const int reads = ReadsThisTick(now, readTimes.lastReadTime);
-        for (int read = 0; read < reads; ++read) {
-            // A further read only takes in what waits behind a packet just completed.
-            if (read > 0 && (rxCount > 0 || inputDrained)) {
+        int taken = 0;
+        for (int read = 0;; ++read) {
+            if (read > 0 && !ReadsFurther(read, reads, taken)) {
                 break;
             }
-            const bool came = ReadWaitingBytes(now) > 0;
-            if (read > 0 && !came) {
+            const int came = ReadWaitingBytes(now);
+            taken += came;
+            if (read > 0 && came == 0) {
                 break;
             }
-            if (!ReceiveRound(came, now)) {
+            if (!ReceiveRound(came > 0, now)) {
                 return;  // rxBusy stays set: the next tick only clears it
             }
         }
+        // A wake-up that took a whole buffer or more met a stream faster than the ticks
+        // take in: the next bytes are read the moment they wait (the port watch).
+        flooding = taken >= kRxBufferSize;
     }
     rxBusy = false;
     AfterTick(WeekMilliseconds(Env().Now()), Choices());
+}
+
+bool ReceiveState::ReadsFurther(int read, int reads, int taken) {
+    // A further read only takes in what waits behind a packet just completed.
+    if (rxCount > 0 || inputDrained) {
+        return false;
+    }
+    // The work of one wake-up is bounded; the port watch continues at once.
+    if (taken >= kMaxBytesPerWakeUp) {
+        return false;
+    }
+    // Beyond the reads of the ticks this one stands for, only a whole buffer: the next
+    // tick would read it and complete it at once, so it makes the same packet now.
+    // Less stays waiting for the next tick, which may find more behind it.
+    return read < reads || (port.queuedInput && port.queuedInput() >= kRxBufferSize);
 }
 
 bool ReceiveState::SettleDeferredPacket(int32_t now) {
@@ -425,6 +456,11 @@ void ReceiveState::FlushLogView() {
     if (!rxBusy) {
         rxBusy = true;
         rxBusy = !SettleDeferredPacket(WeekMilliseconds(Env().Now()));
+    }
+    // Still left: the batch came within the millisecond before the left-out tick, and
+    // nothing else may come after it. The tick runs at its time.
+    if (deferred && !leftPacketTimer.isActive()) {
+        leftPacketTimer.start(1);
     }
     batchTimer.stop();
     sinceBatch.start();

@@ -97,6 +97,9 @@ class ReceiveState : public QObject {
     // at once, so a stream of lines costs its reads and the ticks that complete its
     // packets (CompletionCanWait), instead of a tick every millisecond.
     static constexpr int kIdleTicksBeforeRest = 1;
+    // The most bytes one wake-up takes in before it returns to the event loop, so the
+    // window answers while a stream floods the port; the port watch continues at once.
+    static constexpr int kMaxBytesPerWakeUp = 32 * kRxBufferSize;
     // The log view's size limit in lines, kept by the housekeeping tick (TrimLog).
     static constexpr int kMaxLogLines = 5000;
 
@@ -113,7 +116,9 @@ class ReceiveState : public QObject {
     // ----- The receive tick (receive_state.cpp, with all it sets off)
     // One tick of the receive timer: reads what waits into rxBuffer and completes
     // packets. A tick that comes late (the window was drawing) makes the reads of the
-    // ticks it stands for; a tick that would only complete a packet may be left out.
+    // ticks it stands for, and any tick goes on while a whole buffer waits behind the
+    // packet it completed (ReadsFurther), so a stream has no ceiling; a tick that would
+    // only complete a packet may be left out.
     void Tick();
     // Reads at most count waiting bytes, bounded by the free space of rxBuffer; returns
     // how many came.
@@ -180,7 +185,8 @@ class ReceiveState : public QObject {
     bool AddLogLine(const std::string& line, bool marked = false,
                     std::optional<LogEntryRef>* shownAs = nullptr);
     // Draws the entries gathered since the last batch (the log file has them already),
-    // completing first a left packet whose tick has passed.
+    // completing first a left packet whose tick has passed; one whose tick is still to
+    // come is left to leftPacketTimer.
     void FlushLogView();
     // Draws the gathered entries and the captions reads changed at the next batch,
     // unless one is due already.
@@ -218,9 +224,11 @@ class ReceiveState : public QObject {
     // it again as soon as a byte waits. A tick that leaves bytes waiting keeps it
     // running, and so does one that leaves bytes buffered, so packet completion by the
     // inactivity time stays exact, unless the next tick would only complete the packet
-    // (CompletionCanWait): then the packet is left for later, the timer rests, and
-    // leftPacketTimer runs that tick when its time comes, unless bytes, a batch or a
-    // send complete the packet before.
+    // (CompletionCanWait): then the packet is left for later, the timer rests, and the
+    // next bytes, the batch that is sure to follow or a send complete it as that tick
+    // would have; a batch that comes before that tick's time has it run at its time
+    // (leftPacketTimer), so an isolated line costs one wake-up, its read. A tick that
+    // took a whole buffer or more keeps the port watch on (flooding).
     void AfterTick(int32_t now, const ReceiveChoices& current);
     // Watches the port's current descriptor, if it is open, for bytes.
     void WatchPort();
@@ -301,6 +309,9 @@ class ReceiveState : public QObject {
     int idleTicks = 0;
     // The last read of the port took less than it had room for: nothing waited after it.
     bool inputDrained = false;
+    // The last wake-up took a whole buffer or more: the port watch reads the next bytes
+    // the moment they wait, while the timer ticks too.
+    bool flooding = false;
     // The timer was stopped by AfterTick and not started since.
     bool resting = false;
     // The buffered packet whose completion was left out (AfterTick): the week-clock time
@@ -311,13 +322,17 @@ class ReceiveState : public QObject {
         QTime stamp;
     };
     std::optional<Deferred> deferred;
-    // Runs the left-out tick at its time: nothing else may come (the device has said all
-    // it will, no batch is pending, no send follows), and the packet must not wait for it.
+    // Runs the left-out tick at its time once a batch came before it: nothing else may
+    // come (the device has said all it will, no batch is pending, no send follows), and
+    // the packet must not wait for it.
     QTimer leftPacketTimer;
 
   private:
     // Completes the first length buffered bytes as a packet and keeps the rest.
     bool CompleteFirst(size_t length, bool answerDrivesSending);
+    // Whether the tick makes a further read after read reads (reads: those of the ticks
+    // it stands for) that took in taken bytes.
+    bool ReadsFurther(int read, int reads, int taken);
     // A failed write of the log file, told with the system's text.
     void ReportWriteFailure(const std::string& name);
     ReceiveChoices Choices() const { return choices ? choices() : ReceiveChoices{}; }

@@ -45,6 +45,16 @@ TEST_F(DeferredCompletion, TheBatchCompletesThePacketWithTheStampOfTheLeftOutTic
     EXPECT_EQ(form.rx->rxCount, 0);
 }
 
+// An isolated line wakes the window for its read only: the batch that draws it is sure
+// to come, and nothing else is set to run the left-out tick meanwhile.
+TEST_F(DeferredCompletion, AnIsolatedLineSetsNoTimerBesideItsBatch) {
+    Send("line\r\n");
+    Tick();
+    EXPECT_FALSE(form.RxTimer->isActive());
+    EXPECT_FALSE(form.rx->leftPacketTimer.isActive());
+    EXPECT_TRUE(form.rx->batchTimer.isActive());
+}
+
 // A batch drawn within the millisecond before the left-out tick, its timer started by an
 // earlier packet, leaves the packet for that tick; then nothing more comes, neither bytes
 // nor a batch, and the packet is completed all the same, in both modes, with the stamp
@@ -64,6 +74,7 @@ TEST_F(DeferredCompletion, ABatchJustBeforeTheLeftOutTickLeavesItToThatTick) {
         ASSERT_EQ(form.rx->rxCount, 4);
         EXPECT_FALSE(form.rx->batchTimer.isActive());
         EXPECT_FALSE(form.RxTimer->isActive());
+        EXPECT_TRUE(form.rx->leftPacketTimer.isActive());  // the left-out tick at its time
         ASSERT_TRUE(WaitFor([&] { return form.rx->rxCount == 0; }));
         const std::string second = mode == DataMode::HEX ? "0A 42 0D 0A" : "B";
         ASSERT_EQ(Lines().size(), 2u);
