@@ -162,6 +162,13 @@ void ConnectLinkHandlers(TForm1& form) {
         form.WatchLineErrors();
     });
     QObject::connect(form.link, &SerialLink::hungUp, &form, [&form] { PortHungUp(form); });
+    // The device may be back: the check's next tick is brought forward to now. A check
+    // that is stopped stays stopped.
+    QObject::connect(form.link, &SerialLink::deviceMayBeBack, &form, [&form] {
+        if (form.CheckConnect->isActive()) {
+            form.CheckConnectTimer();
+        }
+    });
     QObject::connect(form.link, &SerialLink::factsChanged, &form,
                      [&form] { ShowPortToolTip(form); });
 }
