@@ -44,6 +44,8 @@ class SerialLink : public QObject {
     // How long a reopened device is given to come up (a board that restarts at the open)
     // before the step after a connection.
     static constexpr int kReopenSettleMs = 2000;
+    // How often the window's check looks at the link (CheckConnect).
+    static constexpr int kCheckIntervalMs = 1000;
 
     explicit SerialLink(PortTree tree, QObject* parent = nullptr);
     ~SerialLink() override;
