@@ -61,9 +61,9 @@ void DeviceReturnWatch::Watch(const std::vector<std::string>& newPaths,
 }
 
 void DeviceReturnWatch::Arm() {
-    if (inotifyFd < 0 && !inotifyFailed && !(paths.empty() && anyNameFolders.empty())) {
+    // Tried again at each watch: a refusal (too many instances, descriptors) may pass.
+    if (inotifyFd < 0 && !(paths.empty() && anyNameFolders.empty())) {
         inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        inotifyFailed = inotifyFd < 0;
         if (inotifyFd >= 0) {
             notifier = new QSocketNotifier(inotifyFd, QSocketNotifier::Read, this);
             QObject::connect(notifier, &QSocketNotifier::activated, this, [this] { Activated(); });

@@ -53,7 +53,6 @@ class DeviceReturnWatch : public QObject {
 
     std::function<void()> onChange;
     int inotifyFd = -1;
-    bool inotifyFailed = false;
     QSocketNotifier* notifier = nullptr;
     std::vector<std::string> paths;
     std::vector<std::string> anyNameFolders;
