@@ -4,6 +4,8 @@
 // Before the writer moved to the event loop, the click itself held the window for the
 // whole bounded drain: about a second plus twice the packet's line time.
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/edit_field.h"
 #include "rx/receive_state.h"
 #include "stream_harness.h"
 #include "support/fake_device.h"
@@ -119,5 +122,68 @@ void AnswerLoggedWhilePacketWaits(benchmark::State& state) {
     line.form.DropOutgoingPackets();
 }
 BENCHMARK(AnswerLoggedWhilePacketWaits)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Key to wire: Enter in the command line with "x" in it, until the packet's bytes can be
+// read at the device's end, on an idle line that takes every byte. The window is shown
+// and the log view draws the sent entry, as for a user.
+struct IdleLine {
+    ProgramFolder folder;
+    BenchEnvironment env;
+    std::unique_ptr<AppWindows> windows = std::make_unique<AppWindows>();
+    TForm1& form = windows->Form1;
+    PseudoTerminal line{true};
+    std::string link = folder.File("ttyKEY0");
+    bool ready = false;
+
+    IdleLine() {
+        ready = ::symlink(line.SlavePath().c_str(), link.c_str()) == 0;
+        form.show();
+        ready = ready && QTest::qWaitForWindowExposed(&form);
+        form.ComPort->setEditText(QString::fromStdString(link));
+        form.BTConnectClick();
+        form.MainStrCmd->setText(QStringLiteral("x"));
+        form.MainStrCmd->setFocus();
+        ready = ready && form.PortOpen();
+    }
+    // Waits until count bytes have come through to the device's end.
+    bool ReadAtTheDevice(size_t count) {
+        char bytes[64];
+        size_t got = 0;
+        while (got < count) {
+            pollfd entry{line.Master(), POLLIN, 0};
+            if (::poll(&entry, 1, 5000) <= 0) {
+                return false;
+            }
+            const ssize_t n = ::read(line.Master(), bytes, sizeof bytes);
+            if (n <= 0) {
+                return false;
+            }
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+};
+
+void KeyToWire(benchmark::State& state) {
+    static auto* idle = new IdleLine;
+    if (!idle->ready) {
+        state.SkipWithError("the window did not show or the port did not open");
+        return;
+    }
+    const size_t packet = 2;  // "x" and the CR of the default tail
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(idle->form.MainStrCmd, Qt::Key_Return);
+        if (!idle->ReadAtTheDevice(packet)) {
+            state.SkipWithError("the packet did not come through");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        // The rest of the send (the drain's look, the view's drawing) before the next key.
+        RunFor(5);
+    }
+}
+BENCHMARK(KeyToWire)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

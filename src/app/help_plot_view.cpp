@@ -33,6 +33,7 @@
 #include "platform/static_text.h"
 #include "plot/plot_window.h"
 #include "rx/log_stream_view.h"
+#include "serial/serial_link.h"
 
 namespace {
 
@@ -133,6 +134,23 @@ void RestUntilNextSecond(QTimer& timer, qint64 nowMs) {
     timer.start(MsToNextSecond(nowMs));
 }
 
+// While the housekeeping tick carries the check, the check's own timer only stands by,
+// should the tick ever not come: it is set this far ahead at every check.
+constexpr int kCheckStandbyMs = SerialLink::kCheckIntervalMs * 3 / 2;
+
+// The check rides on the first housekeeping tick of each second (one wake-up a second
+// for both). A check stopped, or set to another pace, is left alone.
+void CarryTheCheck(TForm1& form) {
+    QTimer& check = *form.CheckConnect;
+    const bool carried = check.isActive() && (check.interval() == SerialLink::kCheckIntervalMs ||
+                                              check.interval() == kCheckStandbyMs);
+    if (!carried || !form.housekeeping.CheckDue(Env().EpochMs())) {
+        return;
+    }
+    check.start(kCheckStandbyMs);
+    form.CheckConnectTimer();
+}
+
 // A help topic (or the general text) in the twelve help lines.
 void ShowHelpTopic(TForm1& form, HelpTopic topic) {
     const HelpLines& lines = HelpTopicLines(topic);
@@ -173,6 +191,10 @@ void TForm1::ClearingMouseMove() {
 
 void ConnectHousekeeping(TForm1& form) {
     new ResizeWatch(form);
+    QObject::connect(form.CustomFunctions, &QTimer::timeout, &form, [&form] {
+        form.CustomFunctionsTimer();
+        CarryTheCheck(form);
+    });
     QObject::connect(form.CiklSend, &QCheckBox::toggled, &form, &TForm1::WakeHousekeeping);
     QObject::connect(form.RBPeriod, &QRadioButton::toggled, &form, &TForm1::WakeHousekeeping);
 }

@@ -157,11 +157,25 @@ void ConnectLinkHandlers(TForm1& form) {
     QObject::connect(form.link, &SerialLink::closing, &form, &TForm1::DropOutgoingPackets);
     // The receive side watches the descriptor that is now current, and the line's error
     // counters count from here.
-    QObject::connect(form.link, &SerialLink::portChanged, &form, [&form] {
-        form.RxPortChanged();
-        form.WatchLineErrors();
-    });
+    // A failed attempt while the port was closed changes nothing to watch: the reopen's
+    // attempts each second leave the receive side resting.
+    QObject::connect(form.link, &SerialLink::portChanged, &form,
+                     [&form, watchedOpen = false]() mutable {
+                         if (!watchedOpen && !form.link->IsOpen()) {
+                             return;
+                         }
+                         watchedOpen = form.link->IsOpen();
+                         form.RxPortChanged();
+                         form.WatchLineErrors();
+                     });
     QObject::connect(form.link, &SerialLink::hungUp, &form, [&form] { PortHungUp(form); });
+    // The device may be back: the check's next tick is brought forward to now. A check
+    // that is stopped stays stopped.
+    QObject::connect(form.link, &SerialLink::deviceMayBeBack, &form, [&form] {
+        if (form.CheckConnect->isActive()) {
+            form.CheckConnectTimer();
+        }
+    });
     QObject::connect(form.link, &SerialLink::factsChanged, &form,
                      [&form] { ShowPortToolTip(form); });
 }

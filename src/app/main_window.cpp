@@ -27,7 +27,6 @@ void TForm1::ConnectHandlers() {
     connect(BtInfo, &QPushButton::clicked, this, &TForm1::BtInfoClick);
     connect(CheckConnect, &QTimer::timeout, this, &TForm1::CheckConnectTimer);
     ConnectLinkHandlers(*this);
-    connect(CustomFunctions, &QTimer::timeout, this, &TForm1::CustomFunctionsTimer);
     ConnectReceiveHandlers(*this);
     ConnectSendHandlers(*this);
     ConnectPlot(*this);

@@ -23,6 +23,7 @@
 #include "platform/up_down.h"
 #include "platform/widget_helpers.h"
 #include "rx/log_stream_view.h"
+#include "serial/serial_link.h"
 #include "tx/checksum.h"
 
 namespace {
@@ -327,7 +328,7 @@ void CreateTimers(TForm1& form) {
         }
         return timer;
     };
-    form.CheckConnect = makeTimer("CheckConnect", 1000, true);
+    form.CheckConnect = makeTimer("CheckConnect", SerialLink::kCheckIntervalMs, true);
     form.RxTimer = makeTimer("RxTimer", 1, true);
     form.TimerPeriod = makeTimer("TimerPeriod", 1, false);
     form.CustomFunctions = makeTimer("CustomFunctions", 10, true);

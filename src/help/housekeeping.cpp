@@ -17,6 +17,15 @@ bool Housekeeping::NewSecond(qint64 nowMs) {
     return true;
 }
 
+bool Housekeeping::CheckDue(qint64 nowMs) {
+    const qint64 second = nowMs / 1000;
+    if (second == checkSecond) {
+        return false;
+    }
+    checkSecond = second;
+    return true;
+}
+
 HousekeepingNext Housekeeping::AfterTick(bool cyclicInForce, bool tickingEvery10Ms) {
     if (hover.AnyArmed() || cyclicInForce) {
         if (resting || !tickingEvery10Ms) {

@@ -7,6 +7,10 @@
 // it at once. While a duty has work pending (a dwell slot counting, the cyclic restart in
 // force) it ticks every 10 ms, so each duty's effect comes out as the plain 10 ms tick
 // gives it.
+//
+// The once-a-second check of the connection rides on the same tick: it runs at the
+// first tick of each second, so an idle window wakes once a second, not once for the
+// clock and once for the check.
 #include <QtGlobal>
 
 #include "help/hover_help.h"
@@ -30,6 +34,8 @@ class Housekeeping {
     // The clock at nowMs (since the epoch): true when a new second has begun since the
     // clock was last shown, which it is then taken to show.
     bool NewSecond(qint64 nowMs);
+    // The check at nowMs: true once in each second, at the first tick in it.
+    bool CheckDue(qint64 nowMs);
     // After a tick: pending when a duty has work (a dwell slot armed, or the cyclic
     // restart in force); tickingEvery10Ms when the timer runs at the 10 ms interval.
     HousekeepingNext AfterTick(bool cyclicInForce, bool tickingEvery10Ms);
@@ -37,6 +43,7 @@ class Housekeeping {
 
   private:
     qint64 clockSecond = -1;
+    qint64 checkSecond = -1;
     bool resting = false;
 };
 

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/environment.h"
+#include "serial/device_return_watch.h"
 #include "serial/hang_up_watch.h"
 #include "serial/port_messages.h"
 
@@ -18,6 +22,11 @@ SerialLink::SerialLink(PortTree tree, QObject* parent) : QObject(parent), tree(s
     hangUpWatch = new HangUpWatch(this, [this] {
         if (IsOpen()) {
             emit hungUp();
+        }
+    });
+    returnWatch = new DeviceReturnWatch(this, [this] {
+        if (connectRequested && !IsOpen()) {
+            emit deviceMayBeBack();
         }
     });
 }
@@ -37,6 +46,9 @@ void SerialLink::SetOptions(const LineOptions& options) {
 PortResult SerialLink::Open(const OpenRequest& request) {
     const PortResult result = OpenDevice(request);
     hangUpWatch->Watch(port.Descriptor());
+    if (IsOpen()) {
+        returnWatch->Stop();
+    }
     emit portChanged();
     return result;
 }
@@ -74,6 +86,8 @@ PortResult SerialLink::OpenDevice(const OpenRequest& request) {
     }
     // Only a line that is open and set keeps its settings for the probe and the next open.
     lineSettings = line;
+    std::error_code error;
+    openedTarget = std::filesystem::canonical(request.path, error).string();
     const std::optional<PortEntry> entry = PortEntryForPath(request.path, tree);
     openedIdentity = entry ? IdentityOf(*entry) : std::nullopt;
     latencyNote.reset();
@@ -149,6 +163,7 @@ PortResult SerialLink::Connect(const OpenRequest& request) {
 
 void SerialLink::Disconnect() {
     settle.stop();  // a settling reopen belongs to the connection this ends
+    returnWatch->Stop();
     Close();
     connectRequested = false;
     ForgetReopenFailure();
@@ -169,9 +184,11 @@ void SerialLink::Check(bool ok, bool autoConnect, const OpenRequest& request) {
         Close();
     }
     if (!autoConnect) {
+        returnWatch->Stop();
         return;
     }
     if (!connectRequested) {
+        returnWatch->Stop();
         ForgetReopenFailure();
         emit closed();
         return;
@@ -206,5 +223,21 @@ void SerialLink::Check(bool ok, bool autoConnect, const OpenRequest& request) {
         reopenFailure = reason;
         emit factsChanged();
     }
+    WatchForReturn(request.path);
     emit reopening(reason);
+}
+
+void SerialLink::WatchForReturn(const std::string& path) {
+    std::vector<std::string> paths;
+    if (!path.empty()) {
+        paths.push_back(path);
+    }
+    if (!openedTarget.empty() && openedTarget != path) {
+        paths.push_back(openedTarget);
+    }
+    std::vector<std::string> anyName;
+    if (openedIdentity) {
+        anyName.push_back(tree.dev);
+    }
+    returnWatch->Watch(paths, anyName);
 }

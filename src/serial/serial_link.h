@@ -4,6 +4,10 @@
 // hang-up watch, and why the reopen fails. It reads no widget: the window hands it the
 // port path and the port bar's texts, and shows what it reports through its signals.
 //
+// While a reopen is wanted and fails, the folders where the device would show up again
+// are watched, so its return starts the check's reopen at once (deviceMayBeBack); the
+// once-a-second check stays the way back where nothing can be watched.
+//
 // A reopened device is given two seconds to come up before settled() is reported. The
 // settling time is a single-shot timer, not a wait, so the window stays live meanwhile.
 #include <QObject>
@@ -23,6 +27,7 @@
 #include "serial/port_list.h"
 #include "serial/serial_port.h"
 
+class DeviceReturnWatch;
 class HangUpWatch;
 struct LineErrorCounts;
 
@@ -39,6 +44,8 @@ class SerialLink : public QObject {
     // How long a reopened device is given to come up (a board that restarts at the open)
     // before the step after a connection.
     static constexpr int kReopenSettleMs = 2000;
+    // How often the window's check looks at the link (CheckConnect).
+    static constexpr int kCheckIntervalMs = 1000;
 
     explicit SerialLink(PortTree tree, QObject* parent = nullptr);
     ~SerialLink() override;
@@ -115,6 +122,9 @@ class SerialLink : public QObject {
     void portChanged();
     // The descriptor has hung up: nothing more comes from the device.
     void hungUp();
+    // While the reopen fails: a name where the device would show up again has appeared
+    // or changed. The check's steps are worth running now.
+    void deviceMayBeBack();
     // What the port field's tooltip shows has changed (options, line, reason, latency).
     void factsChanged();
 
@@ -125,6 +135,10 @@ class SerialLink : public QObject {
     void LowerLatency(const std::string& ttyName, int32_t rxTimeoutMs);
     // Every state but the reopen forgets why the reopen failed.
     void ForgetReopenFailure();
+    // Watches for the device's return while the reopen fails, from the path the port bar
+    // shows, the device the last open reached behind it, and (for an adapter that may
+    // return under another number) the folder of device nodes.
+    void WatchForReturn(const std::string& path);
 
     PortTree tree;
     SerialPort port;
@@ -136,4 +150,6 @@ class SerialLink : public QObject {
     bool connectRequested = false;
     QTimer settle;
     HangUpWatch* hangUpWatch = nullptr;
+    DeviceReturnWatch* returnWatch = nullptr;
+    std::string openedTarget;  // the device node the last open reached, links followed
 };
