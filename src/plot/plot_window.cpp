@@ -93,13 +93,18 @@ TPlot::TPlot(QWidget* parent) : QWidget(parent) {
     connect(refreshTimer, &QTimer::timeout, this, [this] {
         ModeLabel->setVisible(feed.WaitingForAscii());
         ShowFilter();
-        if (paused) {
-            ShowCount();
-        } else {
-            Refresh();
+        if (!paused) {
+            Draw();
+        }
+        if (!statusTimer->isActive()) {
+            statusTimer->start();
         }
     });
-    ShowCount();
+    statusTimer = new QTimer(this);
+    statusTimer->setSingleShot(true);
+    statusTimer->setInterval(kStatusMs);
+    connect(statusTimer, &QTimer::timeout, this, &TPlot::ShowStatus);
+    ShowStatus();
 }
 
 TPlot::~TPlot() = default;
@@ -136,7 +141,8 @@ void TPlot::ScheduleRefresh() {
     }
 }
 
-void TPlot::ShowCount() {
+void TPlot::ShowStatus() {
+    ShowLastValues();
     CountLabel->setText(QStringLiteral("Отсчётов: %1").arg(feed.buffer.Size()));
     LimitLabel->setVisible(feed.buffer.SeriesRefused());
 }
@@ -193,6 +199,11 @@ void TPlot::ShowLastValues() {
 }
 
 void TPlot::Refresh() {
+    Draw();
+    ShowStatus();
+}
+
+void TPlot::Draw() {
     dirty = false;
     const PlotBuffer& buffer = feed.buffer;
     if (static_cast<size_t>(Chart->graphCount()) > buffer.Series().size()) {
@@ -246,8 +257,6 @@ void TPlot::Refresh() {
         const double highest = key(buffer.Size() - 1);
         Chart->xAxis->setRange(lowest, highest > lowest ? highest : lowest + 1);
     }
-    ShowLastValues();
-    ShowCount();
     ApplyRange();
     Chart->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -429,6 +438,7 @@ void TPlot::showEvent(QShowEvent* event) {
 
 void TPlot::closeEvent(QCloseEvent* event) {
     refreshTimer->stop();
+    statusTimer->stop();
     // What comes while the window is closed is not taken, so a line begun before
     // cannot be joined to one that ends after.
     feed.Interrupt();

@@ -5,7 +5,8 @@
 // Beside the chart, the list of the series seen so far: a check box each (shown or
 // hidden, kept by name in the settings), its colour and its last value, so that the
 // keyboard and screen readers reach every series. The picture is drawn at most
-// kRefreshMs apart, and only when something new came.
+// kRefreshMs apart, and only when something new came; the list's values and the count,
+// which are read rather than watched, at most kStatusMs apart.
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -38,6 +39,7 @@ class TPlot : public QWidget {
     ~TPlot() override;
 
     static constexpr int kRefreshMs = 100;
+    static constexpr int kStatusMs = 1000;
 
     // One received packet: its bytes as they came from the port (before they are
     // rendered for the log, so that LF line ends still count), the data mode it is shown
@@ -75,7 +77,8 @@ class TPlot : public QWidget {
     QLabel* LimitLabel;
     QLabel* PointerLabel;
 
-    // Draws the curves from the buffer now (the refresh timer does it while data come).
+    // Draws the curves from the buffer and shows the values and the count now (the
+    // refresh timer does it while data come).
     void Refresh();
     // The curve of the series with this name, or none.
     QCPGraph* Graph(const QString& name) const;
@@ -94,7 +97,10 @@ class TPlot : public QWidget {
   private:
     void BuildControls();
     void ConnectControls();
-    void ShowCount();
+    // The curves from the buffer, without the list's values and the count.
+    void Draw();
+    // The list's values, the count, and whether series were refused.
+    void ShowStatus();
     // A refresh kRefreshMs from now, unless one is due already.
     void ScheduleRefresh();
     // A curve, its own axis and its line in the list for every series new in the buffer.
@@ -115,6 +121,7 @@ class TPlot : public QWidget {
     PlotFeed feed;
     QSplitter* chartArea;  // the chart and the series list, as the saved picture shows them
     QTimer* refreshTimer;
+    QTimer* statusTimer;
     QVector<QCPAxis*> ownAxes;   // by series: its own y axis
     QVector<double> shownValue;  // by series: the last value its line shows
     QStringList hiddenNames;     // oldest first, also of series not seen in this run

@@ -102,7 +102,9 @@ TEST_F(PlotWindowTest, TheSeriesListBesideTheChartShowsEachSeriesWithItsLastValu
     Feed("$GPGGA,1,2\r\nrpm=3000\r\n");
     ASSERT_TRUE(ListHas(3));
     EXPECT_FALSE(plot.Chart->legend->visible());
-    EXPECT_EQ(ItemTexts(), (QStringList{"$GPGGA.1 = 1", "$GPGGA.2 = 2", "rpm = 3000"}));
+    const QStringList expected{"$GPGGA.1 = 1", "$GPGGA.2 = 2", "rpm = 3000"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ItemTexts() == expected; }, kDeadlineMs))
+        << ItemTexts().join(", ").toStdString();
     Feed("rpm=3100\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return plot.SeriesList->item(2)->text() == "rpm = 3100"; },
                                 kDeadlineMs));
@@ -116,6 +118,7 @@ TEST_F(PlotWindowTest, TheSeriesListBesideTheChartShowsEachSeriesWithItsLastValu
 TEST_F(PlotWindowTest, ScreenReadersReadEverySeriesWithItsValueAndWhetherItIsShown) {
     Feed("a=1 b=100\r\n");
     ASSERT_TRUE(ListHas(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ItemTexts().endsWith("b = 100"); }, kDeadlineMs));
     plot.SeriesList->item(1)->setCheckState(Qt::Unchecked);
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(plot.SeriesList);
     ASSERT_NE(list, nullptr);
