@@ -50,8 +50,10 @@ std::vector<PlotGeometry> AvailableAreas() {
 
 QColor SeriesColour(size_t index) {
     static const QColor colours[] = {
-        QColor(31, 119, 180),  QColor(214, 39, 40), QColor(44, 160, 44),   QColor(255, 127, 14),
-        QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194), QColor(23, 190, 207),
+        QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),   QColor(255, 127, 14),
+        QColor(148, 103, 189), QColor(140, 86, 75),   QColor(227, 119, 194), QColor(23, 190, 207),
+        QColor(188, 189, 34),  QColor(127, 127, 127), QColor(0, 0, 128),     QColor(128, 0, 0),
+        QColor(0, 100, 0),     QColor(184, 134, 11),  QColor(75, 0, 130),    QColor(0, 128, 128),
     };
     return colours[index % std::size(colours)];
 }
@@ -163,6 +165,7 @@ void TPlot::AddNewSeries() {
         const QString name = FromCp1251(series[index].name);
         const QColor colour = SeriesColour(index);
         QCPAxis* axis = Chart->axisRect()->addAxis(QCPAxis::atLeft);
+        axis->setNumberPrecision(kTickPrecision);
         axis->setLabel(name);
         axis->setBasePen(QPen(colour));
         axis->setTickPen(QPen(colour));

@@ -40,6 +40,9 @@ class TPlot : public QWidget {
 
     static constexpr int kRefreshMs = 100;
     static constexpr int kStatusMs = 1000;
+    // Digits of the y axes' tick labels: enough that the ticks of a narrow range around
+    // a large value (a date as 311214) do not read alike.
+    static constexpr int kTickPrecision = 10;
 
     // One received packet: its bytes as they came from the port (before they are
     // rendered for the log, so that LF line ends still count), the data mode it is shown

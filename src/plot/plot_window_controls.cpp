@@ -106,6 +106,7 @@ void TPlot::BuildControls() {
 
     Chart = Named(new QCustomPlot, "Chart");
     Chart->legend->setVisible(false);
+    Chart->yAxis->setNumberPrecision(kTickPrecision);
     Chart->xAxis->setLabel(XAxisBox->currentText());
     Chart->setMouseTracking(true);
     Chart->installEventFilter(this);
