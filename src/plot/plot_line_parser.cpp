@@ -71,42 +71,6 @@ Number ReadNumber(std::string_view text, double& value) {
     return std::isfinite(value) ? Number::Finite : Number::NotFinite;
 }
 
-// What one field is: a plain value (one that holds its place without a value among
-// them), a pair with its value, or a word that gives nothing.
-enum class Kind { Plain, NoValue, Pair, Word };
-
-struct Reading {
-    Kind kind = Kind::Word;
-    double value = 0;
-    size_t mark = 0;  // where the pair's mark stands
-};
-
-Reading Read(std::string_view field) {
-    Reading reading;
-    size_t mark = 0;
-    while (mark < field.size() && !IsPairMark(field[mark])) {
-        ++mark;
-    }
-    if (mark == field.size()) {
-        switch (ReadNumber(field, reading.value)) {
-            case Number::Finite:
-                reading.kind = Kind::Plain;
-                break;
-            case Number::NotFinite:
-                reading.kind = Kind::NoValue;
-                break;
-            case Number::None:
-                break;
-        }
-        return reading;
-    }
-    if (mark > 0 && ReadNumber(field.substr(mark + 1), reading.value) == Number::Finite) {
-        reading.kind = Kind::Pair;
-        reading.mark = mark;
-    }
-    return reading;
-}
-
 bool BeginsLikeNumber(std::string_view text) {
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -132,6 +96,30 @@ bool CouldBeName(std::string_view text) {
 }
 
 }  // namespace
+
+void PlotLineParser::Read(Field& field) {
+    const std::string_view text = field.text;
+    size_t mark = 0;
+    while (mark < text.size() && !IsPairMark(text[mark])) {
+        ++mark;
+    }
+    field.kind = Kind::Word;
+    if (mark == text.size()) {
+        switch (ReadNumber(text, field.value)) {
+            case Number::Finite:
+                field.kind = Kind::Plain;
+                break;
+            case Number::NotFinite:
+                field.kind = Kind::NoValue;
+                break;
+            case Number::None:
+                break;
+        }
+    } else if (mark > 0 && ReadNumber(text.substr(mark + 1), field.value) == Number::Finite) {
+        field.kind = Kind::Pair;
+        field.mark = mark;
+    }
+}
 
 void AppendSeriesName(const PlotValue& value, std::string& out) {
     if (value.column == 0) {
@@ -191,6 +179,7 @@ void PlotLineParser::SplitFields(std::string_view line) {
         while (!rest.empty()) {
             const size_t blank = rest.find(' ');
             fields.push_back({rest.substr(0, blank), ++place});
+            Read(fields.back());
             rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         }
         if (end == line.size()) {
@@ -211,17 +200,16 @@ const std::vector<PlotValue>& PlotLineParser::Parse(std::string_view line) {
     int placesBefore = 0;  // places before column 1
     bool head = false;
     const Field& first = fields.front();
-    const Reading firstReading = Read(first.text);
-    if (first.place == 1 && firstReading.kind == Kind::Word && CouldBeName(first.text)) {
+    if (first.place == 1 && first.kind == Kind::Word && CouldBeName(first.text)) {
         lineName = first.text;
         placesBefore = 1;
-    } else if (first.place == 1 && firstReading.kind == Kind::Pair &&
-               CouldBeName(first.text.substr(0, firstReading.mark))) {
-        lineName = first.text.substr(0, firstReading.mark + 1);
+    } else if (first.place == 1 && first.kind == Kind::Pair &&
+               CouldBeName(first.text.substr(0, first.mark))) {
+        lineName = first.text.substr(0, first.mark + 1);
         bool otherPair = false;
         bool plainAfter = false;
         for (size_t f = 1; f < fields.size(); ++f) {
-            const Kind kind = Read(fields[f].text).kind;
+            const Kind kind = fields[f].kind;
             otherPair = otherPair || kind == Kind::Pair;
             plainAfter = plainAfter || kind == Kind::Plain || kind == Kind::NoValue;
         }
@@ -229,11 +217,11 @@ const std::vector<PlotValue>& PlotLineParser::Parse(std::string_view line) {
         placesBefore = head ? 0 : 1;
     }
     for (size_t f = 0; f < fields.size(); ++f) {
-        const Reading reading = f == 0 ? firstReading : Read(fields[f].text);
-        if (reading.kind == Kind::Plain || (f == 0 && head)) {
-            values.push_back({lineName, fields[f].place - placesBefore, reading.value});
-        } else if (reading.kind == Kind::Pair && reading.mark <= kMaxNameLength) {
-            values.push_back({fields[f].text.substr(0, reading.mark), 0, reading.value});
+        const Field& field = fields[f];
+        if (field.kind == Kind::Plain || (f == 0 && head)) {
+            values.push_back({lineName, field.place - placesBefore, field.value});
+        } else if (field.kind == Kind::Pair && field.mark <= kMaxNameLength) {
+            values.push_back({field.text.substr(0, field.mark), 0, field.value});
         }
     }
     return values;

@@ -52,10 +52,18 @@ class PlotLineParser {
     const std::vector<PlotValue>& Parse(std::string_view line);
 
   private:
+    // What one field is: a plain value, a place held without a value ("nan"), a pair
+    // with its value, or a word that gives nothing.
+    enum class Kind : unsigned char { Plain, NoValue, Pair, Word };
     struct Field {
         std::string_view text;
         int place = 0;
+        Kind kind = Kind::Word;
+        size_t mark = 0;  // where a pair's mark stands
+        double value = 0;
     };
+
+    static void Read(Field& field);
 
     void SplitFields(std::string_view line);
 

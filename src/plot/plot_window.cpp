@@ -417,11 +417,15 @@ void TPlot::SaveBytes(const QString& filter, const QString& suffix, const QByteA
 
 void TPlot::SavePngClick() {
     // The chart with its list of series beside it: the picture keeps its legend.
+    const QCP::AntialiasedElements live = Chart->notAntialiasedElements();
+    Chart->setNotAntialiasedElements(QCP::aeNone);
     Chart->replot(QCustomPlot::rpImmediateRefresh);
     QByteArray bytes;
     QBuffer device(&bytes);
     device.open(QIODevice::WriteOnly);
     chartArea->grab().save(&device, "PNG");
+    Chart->setNotAntialiasedElements(live);
+    Chart->replot(QCustomPlot::rpQueuedReplot);
     SaveBytes(QStringLiteral("PNG (*.png)"), QStringLiteral("png"), bytes);
 }
 

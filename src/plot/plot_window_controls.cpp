@@ -106,6 +106,8 @@ void TPlot::BuildControls() {
 
     Chart = Named(new QCustomPlot, "Chart");
     Chart->legend->setVisible(false);
+    // Smoothed curves cost most of a live picture; the saved picture is smoothed.
+    Chart->setNotAntialiasedElements(QCP::aePlottables);
     Chart->yAxis->setNumberPrecision(kTickPrecision);
     Chart->xAxis->setLabel(XAxisBox->currentText());
     Chart->setMouseTracking(true);
