@@ -95,7 +95,8 @@ TPlot::TPlot(QWidget* parent) : QWidget(parent) {
     connect(refreshTimer, &QTimer::timeout, this, [this] {
         ModeLabel->setVisible(feed.WaitingForAscii());
         ShowFilter();
-        if (!paused) {
+        // Woken for the mode or the filter's text alone, it draws nothing.
+        if (dirty && !paused) {
             Draw();
         }
         if (!statusTimer->isActive()) {

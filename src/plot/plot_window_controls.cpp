@@ -108,6 +108,9 @@ void TPlot::BuildControls() {
     Chart->legend->setVisible(false);
     // Smoothed curves cost most of a live picture; the saved picture is smoothed.
     Chart->setNotAntialiasedElements(QCP::aePlottables);
+    // A curve's line is drawn in one go rather than piece by piece: the same picture at
+    // the width of one pixel.
+    Chart->setPlottingHint(QCP::phFastPolylines);
     Chart->yAxis->setNumberPrecision(kTickPrecision);
     Chart->xAxis->setLabel(XAxisBox->currentText());
     Chart->setMouseTracking(true);
