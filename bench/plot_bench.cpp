@@ -126,6 +126,8 @@ RunResult Stream(TForm1& form, TPlot& plot, int seconds, const StreamShape& shap
     RunFor(seconds * 1000);
     feeder.stop();
     probe.stop();
+    // Probes still queued would note their answers into `answers` after it is gone.
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
     const double elapsed = clock.elapsed() / 1000.0;
     result.coreShare = (ProcessCpuSeconds() - cpuBefore) / elapsed * 100;
     result.repaintsPerSecond = counter.paints / elapsed;
