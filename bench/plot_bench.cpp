@@ -1,12 +1,13 @@
-// The plot window under a steady stream, measured: 1000 lines a second of four named
-// series go into a 10 000-sample window beside the real main window (offscreen, shown),
-// once with the plot window closed and once with it open. Reported for each run: the
-// CPU time of the process as a share of one core, the plot's repaints per second, and
-// the main window's answer time (how long an event posted to it waited). Then, when
-// built with Qt Charts, the cost of one picture of 4 x 10 000 points in each of the two
-// plotting libraries considered.
+// The plot window under a steady stream, measured: lines of named series (1000 a second
+// of four series unless told otherwise) go into a 10 000-sample window beside the real
+// main window (offscreen, shown), once with the plot window closed and once with it open.
+// Reported for each run: the CPU time of the process as a share of one core, the plot's
+// repaints per second, and the main window's answer time (how long an event posted to it
+// waited). Then, when built with Qt Charts, the cost of one picture of 4 x 10 000 points
+// in each of the two plotting libraries considered.
 //
-//   plot_bench [seconds per run, default 60] [stream|libraries: one part only]
+//   plot_bench [seconds per run, default 60] [stream|libraries|both: one part only]
+//              [lines a second, default 1000] [series a line, 1 to 10, default 4]
 #include <qcustomplot.h>
 #include <sys/resource.h>
 #include <QApplication>
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int kLinesPerSecond = 1000;
+constexpr int kMaxSeries = 10;
 constexpr int kWindowSamples = 10000;
 constexpr int kProbeMs = 5;
 
@@ -40,13 +42,33 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-std::string SampleLine(int n) {
-    char line[128];
-    std::snprintf(line, sizeof line, "t=%.3f,rpm=%d,err=%.4f,temp=%.2f\r\n", n / 1000.0,
-                  3000 + static_cast<int>(500 * std::sin(n * 0.002)), 0.01 * std::cos(n * 0.01),
-                  21.5 + (n % 100) * 0.01);
-    return line;
+// The line numbered n with its first `series` values of t, rpm, err, temp and six more.
+std::string SampleLine(int n, int series) {
+    const double values[kMaxSeries] = {n / 1000.0,
+                                       3000 + std::floor(500 * std::sin(n * 0.002)),
+                                       0.01 * std::cos(n * 0.01),
+                                       21.5 + (n % 100) * 0.01,
+                                       std::sin(n * 0.003),
+                                       100.0 + n % 37,
+                                       -5 + (n % 11) * 0.5,
+                                       1e5 + n,
+                                       std::cos(n * 0.0007) * 40,
+                                       (n % 2) * 1.0};
+    static const char* const names[kMaxSeries] = {"t",  "rpm", "err", "temp", "s4",
+                                                  "s5", "s6",  "s7",  "s8",   "s9"};
+    std::string line;
+    char field[48];
+    for (int s = 0; s < series; ++s) {
+        std::snprintf(field, sizeof field, "%s%s=%.4g", s == 0 ? "" : ",", names[s], values[s]);
+        line += field;
+    }
+    return line + "\r\n";
 }
+
+struct StreamShape {
+    int linesPerSecond = kLinesPerSecond;
+    int series = 4;
+};
 
 class PaintCounter : public QObject {
   public:
@@ -72,7 +94,7 @@ struct RunResult {
 // The stream for `seconds`: each tick hands the lines that are due as one packet, as
 // the receive side completes packets; a probe posts an event to the main window every
 // few milliseconds and notes how long it waited.
-RunResult Stream(TForm1& form, TPlot& plot, int seconds) {
+RunResult Stream(TForm1& form, TPlot& plot, int seconds, const StreamShape& shape) {
     PaintCounter counter;
     plot.Chart->installEventFilter(&counter);
     RunResult result;
@@ -81,10 +103,10 @@ RunResult Stream(TForm1& form, TPlot& plot, int seconds) {
     QTimer feeder;
     feeder.setTimerType(Qt::PreciseTimer);
     QObject::connect(&feeder, &QTimer::timeout, [&] {
-        const qint64 due = clock.elapsed() * kLinesPerSecond / 1000;
+        const qint64 due = clock.elapsed() * shape.linesPerSecond / 1000;
         std::string packet;
         while (result.lines < due) {
-            packet += SampleLine(result.lines++);
+            packet += SampleLine(result.lines++, shape.series);
         }
         if (!packet.empty()) {
             plot.AddReceivedEntry(packet, DataMode::ASCII, Env().EpochMs());
@@ -104,6 +126,8 @@ RunResult Stream(TForm1& form, TPlot& plot, int seconds) {
     RunFor(seconds * 1000);
     feeder.stop();
     probe.stop();
+    // Probes still queued would note their answers into `answers` after it is gone.
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
     const double elapsed = clock.elapsed() / 1000.0;
     result.coreShare = (ProcessCpuSeconds() - cpuBefore) / elapsed * 100;
     result.repaintsPerSecond = counter.paints / elapsed;
@@ -126,7 +150,7 @@ void Print(const char* what, const RunResult& r) {
         what, r.lines, r.coreShare, r.repaintsPerSecond, r.answerMeanMs, r.answerMaxMs);
 }
 
-void StreamPart(int seconds) {
+void StreamPart(int seconds, const StreamShape& shape) {
     ProgramFolder folder;
     BenchEnvironment env;
     auto windows = std::make_unique<AppWindows>();
@@ -139,16 +163,16 @@ void StreamPart(int seconds) {
         std::printf("the main window was not shown\n");
         return;
     }
-    std::printf("%d lines a second of four named series, %d s per run, window of %d samples\n",
-                kLinesPerSecond, seconds, kWindowSamples);
-    const RunResult closed = Stream(windows->Form1, plot, seconds);
+    std::printf("%d lines a second of %d named series, %d s per run, window of %d samples\n",
+                shape.linesPerSecond, shape.series, seconds, kWindowSamples);
+    const RunResult closed = Stream(windows->Form1, plot, seconds, shape);
     Print("plot window closed:", closed);
     plot.show();
     if (!QTest::qWaitForWindowExposed(&plot)) {
         std::printf("the plot window was not shown\n");
         return;
     }
-    const RunResult open = Stream(windows->Form1, plot, seconds);
+    const RunResult open = Stream(windows->Form1, plot, seconds, shape);
     Print("plot window open:", open);
     std::printf("the open window costs %.1f %% of a core more; samples held: %zu\n",
                 open.coreShare - closed.coreShare, plot.Buffer().Size());
@@ -248,8 +272,15 @@ int main(int argc, char** argv) {
     SetUpApplication();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     const char* only = argc > 2 ? argv[2] : "";
+    StreamShape shape;
+    if (argc > 3) {
+        shape.linesPerSecond = std::max(1, std::atoi(argv[3]));
+    }
+    if (argc > 4) {
+        shape.series = std::clamp(std::atoi(argv[4]), 1, kMaxSeries);
+    }
     if (std::strcmp(only, "libraries") != 0) {
-        StreamPart(seconds);
+        StreamPart(seconds, shape);
     }
     if (std::strcmp(only, "stream") != 0) {
         LibrariesPart();

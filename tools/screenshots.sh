@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 source tools/prepare.sh
-EnsurePackages "${QUILLON_PACKAGES[@]}" xvfb xdotool imagemagick
+EnsurePackages "${QUILLON_PACKAGES[@]}" xvfb xdotool imagemagick python3
 tests=()
 PackagesInstalled "${QUILLON_TEST_PACKAGES[@]}" || tests=(-DQUILLON_TESTS=OFF)
 BuildTree build "${tests[@]}" -- quillon quillon-demo
@@ -52,12 +52,49 @@ Send() {
     sleep 1.2
 }
 
-# Shot NAME MODE: the demo device in MODE and Quillon connected to it, in a fresh folder;
-# the caller drives the window and photographs it with Photograph.
+# A GPS receiver on the move behind the link $1: GGA and RMC sentences, ten of each a
+# second, whose altitude, speed and time change as they would on a drive.
+GpsReceiver() {
+    python3 - "$1" <<'PYTHON'
+import math, os, sys, time, tty
+master, slave = os.openpty()
+tty.setraw(slave)
+os.symlink(os.ttyname(slave), sys.argv[1])
+print("ready", flush=True)
+
+def sentence(body):
+    sum = 0
+    for c in body.encode():
+        sum ^= c
+    return "$%s*%02X\r\n" % (body, sum)
+
+n = 0
+while True:
+    t = 12 * 3600 + 35 * 60 + n / 10
+    stamp = "%02d%02d%05.2f" % (t // 3600, t % 3600 // 60, t % 60)
+    altitude = 545.4 + 30 * math.sin(n / 60) + 3 * math.sin(n / 7)
+    speed = max(0.0, 22 + 18 * math.sin(n / 45 + 1))
+    os.write(master, (sentence("GPGGA,%s,4807.038,N,01131.000,E,1,08,0.9,%.1f,M,46.9,M,,"
+                               % (stamp, altitude)) +
+                      sentence("GPRMC,%s,A,4807.038,N,01131.000,E,%05.1f,084.4,311214,003.1,W"
+                               % (stamp, speed))).encode())
+    n += 1
+    time.sleep(0.1)
+PYTHON
+}
+
+# Shot NAME MODE: the demo device in MODE (or the GPS receiver above, for "gps") and
+# Quillon connected to it, in a fresh folder; the caller drives the window and
+# photographs it with Photograph.
 Shot() {
     local name=$1 mode=$2
     mkdir -p "$work/$name"
-    build/src/demo/quillon-demo --mode "$mode" --link "$work/ttyDemo" >"$work/demo.out" 2>&1 &
+    rm -f "$work/ttyDemo"
+    if [ "$mode" = gps ]; then
+        GpsReceiver "$work/ttyDemo" >"$work/demo.out" 2>&1 &
+    else
+        build/src/demo/quillon-demo --mode "$mode" --link "$work/ttyDemo" >"$work/demo.out" 2>&1 &
+    fi
     demo=$!
     pids+=("$demo")
     for _ in $(seq 100); do
@@ -92,15 +129,16 @@ RightClick() {
     xdotool mouseup 3
     sleep 1
 }
-# Photograph NAME [screen]: the main window; with "screen", the part of the screen it
-# covers, so that an open menu (a window of its own) is in the picture too.
+# Photograph NAME [screen|WINDOW]: the main window; with "screen", the part of the screen
+# it covers, so that an open menu (a window of its own) is in the picture too; or the
+# window WINDOW.
 Photograph() {
     if [ "${2:-}" = screen ]; then
         local X Y WIDTH HEIGHT SCREEN WINDOW
         eval "$(xdotool getwindowgeometry --shell "$window")"
         import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "docs/$1.png"
     else
-        import -window "$window" "docs/$1.png"
+        import -window "${2:-$window}" "docs/$1.png"
     fi
     kill "$quillon" "$demo"
     wait "$quillon" "$demo" 2>/dev/null || true
@@ -142,3 +180,24 @@ Shot quillon-encoding-menu at
 Send ATI
 RightClick 300 120
 Photograph quillon-encoding-menu screen
+
+# The plot of the moving receiver: every series but the altitude, the speed and the date
+# hidden, each on its own axis, so that a date and an altitude are read together.
+mkdir -p "$work/quillon-plot"
+hidden=
+for series in '$GPGGA.'{1,2,4,6,7,8,11} '$GPRMC.'{1,3,5,8,10}; do
+    hidden+=${hidden:+,}$series
+done
+printf 'plot.scale=axes\nplot.hidden=%s\nplot.left=40\nplot.top=40\nplot.width=1000\nplot.height=560\n' \
+    "$hidden" >"$work/quillon-plot/CfgExtra"
+Shot quillon-plot gps
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+g
+plot=
+for _ in $(seq 100); do
+    plot=$(xdotool search --onlyvisible --name "^График$" 2>/dev/null | head -1) || true
+    [ -n "$plot" ] && break
+    sleep 0.1
+done
+[ -n "$plot" ] || { Say "the plot window did not show; see $work/quillon-plot.log"; exit 1; }
+sleep 12
+Photograph quillon-plot "$plot"

@@ -11,7 +11,8 @@
 // dwell slot wake it.
 //
 // The plot: the log view's context-menu entry and the keyboard shortcut that show it,
-// and every completed received packet handed to it.
+// and every completed received packet handed to it with the log view's filter and the
+// device's encoding, which its line filter may follow.
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include "platform/static_text.h"
 #include "plot/plot_window.h"
 #include "rx/log_stream_view.h"
+#include "rx/receive_state.h"
 #include "serial/serial_link.h"
 
 namespace {
@@ -263,7 +265,9 @@ void TForm1::ShowPlot() {
 void TForm1::FeedPlot(std::string_view packet, DataMode mode) {
     // The packet's own bytes, not its log entry: the entry's time stamp is made of
     // numbers, and its rendering folds line ends.
-    if (Plot != nullptr) {
-        Plot->AddReceivedEntry(packet, mode, Env().EpochMs());
+    if (Plot == nullptr || !Plot->isVisible()) {
+        return;
     }
+    Plot->SetTextEncoding(state.textEncoding);
+    Plot->AddReceivedEntry(packet, mode, Env().EpochMs(), rx->FilterBytes(rx->choices()));
 }

@@ -33,3 +33,11 @@ inline constexpr char kCfgExtraPlotLeftKey[] = "plot.left";
 inline constexpr char kCfgExtraPlotTopKey[] = "plot.top";
 inline constexpr char kCfgExtraPlotWidthKey[] = "plot.width";
 inline constexpr char kCfgExtraPlotHeightKey[] = "plot.height";
+// The plot's scales ("shared", "axes": one y axis per series, "normalised": each series
+// over its own range), its line filter and whether the filter is the log view's ("1" or
+// "0"), and the names of the series the user hid, comma-separated (a series name never
+// holds a comma).
+inline constexpr char kCfgExtraPlotScaleKey[] = "plot.scale";
+inline constexpr char kCfgExtraPlotFilterKey[] = "plot.filter";
+inline constexpr char kCfgExtraPlotFilterAsLogKey[] = "plot.filter_as_log";
+inline constexpr char kCfgExtraPlotHiddenKey[] = "plot.hidden";

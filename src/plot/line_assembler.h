@@ -13,7 +13,13 @@ class LineAssembler {
     // to its end, so a stream without line ends cannot fill the memory.
     static constexpr size_t kMaxLine = 4096;
 
-    // The lines the bytes complete, without their ends, oldest first.
+    // Hands each line the bytes complete, without its end, oldest first, to line(text).
+    // A line that lies wholly in the bytes is handed as it stands there; only the start
+    // of one that continues in a later packet is copied, so a stream of whole lines
+    // allocates nothing.
+    template <typename LineFn>
+    void Feed(std::string_view bytes, LineFn&& line);
+    // The same lines as copies, oldest first.
     std::vector<std::string> Feed(std::string_view bytes);
     // Forgets the unfinished line.
     void Clear();
@@ -23,3 +29,31 @@ class LineAssembler {
     std::string pending;
     bool overlong = false;
 };
+
+template <typename LineFn>
+void LineAssembler::Feed(std::string_view bytes, LineFn&& line) {
+    while (!bytes.empty()) {
+        const size_t end = bytes.find_first_of("\r\n");
+        const std::string_view piece = bytes.substr(0, end);
+        const bool ends = end != std::string_view::npos;
+        if (!overlong && pending.empty() && ends && piece.size() <= kMaxLine) {
+            line(piece);
+        } else if (!overlong) {
+            if (pending.size() + piece.size() > kMaxLine) {
+                pending.clear();
+                overlong = true;
+            } else {
+                pending.append(piece);
+                if (ends) {
+                    line(std::string_view(pending));
+                }
+            }
+        }
+        if (!ends) {
+            break;
+        }
+        pending.clear();
+        overlong = false;
+        bytes.remove_prefix(end + 1);
+    }
+}

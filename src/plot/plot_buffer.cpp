@@ -10,10 +10,6 @@ constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-std::string SeriesLabel(const PlotSeries& series) {
-    return series.name.empty() ? std::to_string(series.column) : series.name;
-}
-
 PlotBuffer::PlotBuffer(size_t capacity)
     : capacity(std::clamp(capacity, kMinCapacity, kMaxCapacity)), arrivals(this->capacity) {}
 
@@ -43,17 +39,20 @@ void PlotBuffer::SetCapacity(size_t wanted) {
 }
 
 size_t PlotBuffer::SeriesIndex(const PlotValue& value) {
-    const PlotSeries key{value.name, value.name.empty() ? value.column : 0};
+    nameScratch.clear();
+    AppendSeriesName(value, nameScratch);
     for (size_t s = 0; s < series.size(); ++s) {
-        if (series[s] == key) {
+        if (series[s].name == nameScratch) {
             return s;
         }
     }
     if (series.size() == kMaxSeries) {
+        seriesRefused = true;
         return series.size();
     }
-    series.push_back(key);
+    series.push_back(PlotSeries{nameScratch});
     values.emplace_back(capacity, kMissing);
+    lastValues.push_back(kMissing);
     return series.size() - 1;
 }
 
@@ -61,8 +60,7 @@ bool PlotBuffer::Add(int64_t arrivalMs, const std::vector<PlotValue>& lineValues
     if (lineValues.empty()) {
         return false;
     }
-    std::vector<size_t> indexes;
-    indexes.reserve(lineValues.size());
+    indexes.clear();
     bool kept = false;
     for (const PlotValue& value : lineValues) {
         indexes.push_back(SeriesIndex(value));
@@ -90,6 +88,7 @@ bool PlotBuffer::Add(int64_t arrivalMs, const std::vector<PlotValue>& lineValues
     for (size_t v = 0; v < lineValues.size(); ++v) {
         if (indexes[v] < series.size()) {
             values[indexes[v]][slot] = lineValues[v].value;
+            lastValues[indexes[v]] = lineValues[v].value;
         }
     }
     return true;
@@ -100,6 +99,8 @@ void PlotBuffer::Clear() {
     size = 0;
     total = 0;
     firstArrival = 0;
+    seriesRefused = false;
     series.clear();
     values.clear();
+    lastValues.clear();
 }

@@ -30,7 +30,7 @@ std::string PlotNumberText(double value) {
 std::string PlotCsv(const PlotBuffer& buffer) {
     std::string csv = "sample,time_ms";
     for (const PlotSeries& series : buffer.Series()) {
-        csv += ',' + CsvField(SeriesLabel(series));
+        csv += ',' + CsvField(series.name);
     }
     csv += "\r\n";
     for (size_t i = 0; i < buffer.Size(); ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The samples held by the plot as CSV: a header "sample,time_ms" and the series' labels,
+// The samples held by the plot as CSV: a header "sample,time_ms" and the series' names,
 // then one row per sample with its number, its arrival in milliseconds since the epoch
 // and its values (empty where the line had none). Rows end with CR LF; names are written
 // as received (Windows-1251), a name holding '"' in quotes.

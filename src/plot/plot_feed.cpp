@@ -1,16 +1,17 @@
 #include "plot/plot_feed.h"
 
-#include "plot/plot_line_parser.h"
-
-size_t PlotFeed::Add(std::string_view bytes, DataMode mode, int64_t arrivalMs) {
+size_t PlotFeed::Add(std::string_view bytes, DataMode mode, int64_t arrivalMs,
+                     std::string_view logFilter) {
     waitingForAscii = mode != DataMode::ASCII;
     if (waitingForAscii) {
         lines.Clear();
         return 0;
     }
     size_t added = 0;
-    for (const std::string& line : lines.Feed(bytes)) {
-        added += buffer.Add(arrivalMs, ParsePlotLine(line)) ? 1 : 0;
-    }
+    lines.Feed(bytes, [&](std::string_view line) {
+        if (filter.Passes(line, logFilter) && buffer.Add(arrivalMs, parser.Parse(line))) {
+            ++added;
+        }
+    });
     return added;
 }

@@ -18,6 +18,14 @@ bool IsFieldEnd(char c) {
     return c == ',' || c == ';';
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
@@ -26,6 +34,16 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// An NMEA sentence without its checksum, so that its last field reads as a value.
+std::string_view WithoutChecksum(std::string_view line) {
+    const size_t n = line.size();
+    if (n >= 4 && (line.front() == '$' || line.front() == '!') && line[n - 3] == '*' &&
+        IsHexDigit(line[n - 2]) && IsHexDigit(line[n - 1])) {
+        line.remove_suffix(3);
+    }
+    return line;
 }
 
 enum class Number { Finite, NotFinite, None };
@@ -53,59 +71,84 @@ Number ReadNumber(std::string_view text, double& value) {
     return std::isfinite(value) ? Number::Finite : Number::NotFinite;
 }
 
-// The fields of one stretch between commas and semicolons, blanks around pair marks
-// taken out so that "rpm = 3000" stays one field.
-std::vector<std::string_view> BlankFields(std::string_view chunk, std::string& joined) {
-    joined.clear();
-    for (size_t i = 0; i < chunk.size(); ++i) {
-        if (!IsBlank(chunk[i])) {
-            joined.push_back(chunk[i]);
-            continue;
-        }
-        size_t next = i;
-        while (next < chunk.size() && IsBlank(chunk[next])) {
-            ++next;
-        }
-        const bool besideMark = (!joined.empty() && IsPairMark(joined.back())) ||
-                                (next < chunk.size() && IsPairMark(chunk[next]));
-        if (!besideMark) {
-            joined.push_back(' ');
-        }
-        i = next - 1;
+bool BeginsLikeNumber(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
     }
-    std::vector<std::string_view> fields;
-    std::string_view rest(joined);
-    while (!rest.empty()) {
-        const size_t blank = rest.find(' ');
-        fields.push_back(rest.substr(0, blank));
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
     }
-    return fields;
+    return i < text.size() && IsDigit(text[i]);
 }
 
-void ReadField(std::string_view field, int column, std::vector<PlotValue>& values) {
-    double value = 0;
-    size_t mark = 0;
-    while (mark < field.size() && !IsPairMark(field[mark])) {
-        ++mark;
+bool CouldBeName(std::string_view text) {
+    if (text.empty() || text.size() > PlotLineParser::kMaxNameLength || BeginsLikeNumber(text)) {
+        return false;
     }
-    if (mark == field.size()) {
-        if (ReadNumber(field, value) == Number::Finite) {
-            values.push_back({std::string(), column, value});
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            return false;
         }
-        return;
     }
-    if (mark > 0 && ReadNumber(field.substr(mark + 1), value) == Number::Finite) {
-        values.push_back({std::string(field.substr(0, mark)), 0, value});
-    }
+    return true;
 }
 
 }  // namespace
 
-std::vector<PlotValue> ParsePlotLine(std::string_view line) {
-    std::vector<PlotValue> values;
-    std::string joined;
-    int column = 0;
+void PlotLineParser::Read(Field& field) {
+    const std::string_view text = field.text;
+    size_t mark = 0;
+    while (mark < text.size() && !IsPairMark(text[mark])) {
+        ++mark;
+    }
+    field.kind = Kind::Word;
+    if (mark == text.size()) {
+        switch (ReadNumber(text, field.value)) {
+            case Number::Finite:
+                field.kind = Kind::Plain;
+                break;
+            case Number::NotFinite:
+                field.kind = Kind::NoValue;
+                break;
+            case Number::None:
+                break;
+        }
+    } else if (mark > 0 && ReadNumber(text.substr(mark + 1), field.value) == Number::Finite) {
+        field.kind = Kind::Pair;
+        field.mark = mark;
+    }
+}
+
+void AppendSeriesName(const PlotValue& value, std::string& out) {
+    if (value.column == 0) {
+        out.append(value.name);
+        return;
+    }
+    if (!value.name.empty()) {
+        out.append(value.name);
+        out.push_back('.');
+    }
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value.column);
+    out.append(digits, result.ptr);
+}
+
+std::string SeriesName(const PlotValue& value) {
+    std::string name;
+    AppendSeriesName(value, name);
+    return name;
+}
+
+// Fields with their places, blanks around pair marks taken out so that "rpm = 3000"
+// stays one field. The fields view `joined`, which is reserved at the line's size first
+// (it never grows longer), so that no view moves while it is built.
+void PlotLineParser::SplitFields(std::string_view line) {
+    joined.clear();
+    joined.reserve(line.size());
+    fields.clear();
+    int place = 0;
     while (true) {
         size_t end = 0;
         while (end < line.size() && !IsFieldEnd(line[end])) {
@@ -113,15 +156,73 @@ std::vector<PlotValue> ParsePlotLine(std::string_view line) {
         }
         const std::string_view chunk = Trim(line.substr(0, end));
         if (chunk.empty()) {
-            ++column;
+            ++place;
         }
-        for (std::string_view field : BlankFields(chunk, joined)) {
-            ReadField(field, ++column, values);
+        const size_t start = joined.size();
+        for (size_t i = 0; i < chunk.size(); ++i) {
+            if (!IsBlank(chunk[i])) {
+                joined.push_back(chunk[i]);
+                continue;
+            }
+            size_t next = i;
+            while (next < chunk.size() && IsBlank(chunk[next])) {
+                ++next;
+            }
+            const bool besideMark = (joined.size() > start && IsPairMark(joined.back())) ||
+                                    (next < chunk.size() && IsPairMark(chunk[next]));
+            if (!besideMark) {
+                joined.push_back(' ');
+            }
+            i = next - 1;
+        }
+        std::string_view rest = std::string_view(joined).substr(start);
+        while (!rest.empty()) {
+            const size_t blank = rest.find(' ');
+            fields.push_back({rest.substr(0, blank), ++place});
+            Read(fields.back());
+            rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         }
         if (end == line.size()) {
             break;
         }
         line.remove_prefix(end + 1);
+    }
+}
+
+const std::vector<PlotValue>& PlotLineParser::Parse(std::string_view line) {
+    values.clear();
+    SplitFields(WithoutChecksum(line));
+    if (fields.empty()) {
+        return values;
+    }
+    // The line's name and how its places become columns.
+    std::string_view lineName;
+    int placesBefore = 0;  // places before column 1
+    bool head = false;
+    const Field& first = fields.front();
+    if (first.place == 1 && first.kind == Kind::Word && CouldBeName(first.text)) {
+        lineName = first.text;
+        placesBefore = 1;
+    } else if (first.place == 1 && first.kind == Kind::Pair &&
+               CouldBeName(first.text.substr(0, first.mark))) {
+        lineName = first.text.substr(0, first.mark + 1);
+        bool otherPair = false;
+        bool plainAfter = false;
+        for (size_t f = 1; f < fields.size(); ++f) {
+            const Kind kind = fields[f].kind;
+            otherPair = otherPair || kind == Kind::Pair;
+            plainAfter = plainAfter || kind == Kind::Plain || kind == Kind::NoValue;
+        }
+        head = plainAfter && !otherPair;
+        placesBefore = head ? 0 : 1;
+    }
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const Field& field = fields[f];
+        if (field.kind == Kind::Plain || (f == 0 && head)) {
+            values.push_back({lineName, field.place - placesBefore, field.value});
+        } else if (field.kind == Kind::Pair && field.mark <= kMaxNameLength) {
+            values.push_back({field.text.substr(0, field.mark), 0, field.value});
+        }
     }
     return values;
 }

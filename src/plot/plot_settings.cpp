@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/cfg_extra_keys.h"
 #include "plot/plot_buffer.h"
@@ -52,6 +54,28 @@ int Inside(int start, int length, int areaStart, int areaLength) {
     return static_cast<int>(std::clamp<int64_t>(start, areaStart, last));
 }
 
+constexpr std::pair<PlotScale, const char*> kScaleNames[] = {
+    {PlotScale::Shared, "shared"},
+    {PlotScale::AxisPerSeries, "axes"},
+    {PlotScale::Normalised, "normalised"},
+};
+
+// The newest kMaxHiddenSeries names that could be stored: not empty, without a comma
+// (none can hold one) and without a character the settings line refuses.
+std::vector<std::string> StorableHidden(const std::vector<std::string>& names) {
+    std::vector<std::string> kept;
+    for (const std::string& name : names) {
+        if (!name.empty() &&
+            name.find_first_of(std::string_view(",\r\n\0", 4)) == std::string::npos) {
+            kept.push_back(name);
+        }
+    }
+    if (kept.size() > kMaxHiddenSeries) {
+        kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(kMaxHiddenSeries));
+    }
+    return kept;
+}
+
 }  // namespace
 
 PlotGeometry FitOnScreens(const PlotGeometry& window, const std::vector<PlotGeometry>& areas) {
@@ -81,7 +105,22 @@ KeyValues PlotSettingsToPairs(const PlotSettings& settings) {
         {kCfgExtraPlotAutoScaleKey, settings.autoScale ? "1" : "0"},
         {kCfgExtraPlotYMinKey, PlotNumberText(settings.yMin)},
         {kCfgExtraPlotYMaxKey, PlotNumberText(settings.yMax)},
+        {kCfgExtraPlotFilterAsLogKey, settings.filterAsLog ? "1" : "0"},
     };
+    for (const auto& [scale, name] : kScaleNames) {
+        if (scale == settings.scale) {
+            pairs[kCfgExtraPlotScaleKey] = name;
+        }
+    }
+    // A filter that would not stay on its line is not kept.
+    if (settings.filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) {
+        pairs[kCfgExtraPlotFilterKey] = settings.filter;
+    }
+    std::string hidden;
+    for (const std::string& name : StorableHidden(settings.hidden)) {
+        hidden += (hidden.empty() ? "" : ",") + name;
+    }
+    pairs[kCfgExtraPlotHiddenKey] = hidden;
     if (settings.geometry) {
         pairs[kCfgExtraPlotLeftKey] = std::to_string(settings.geometry->left);
         pairs[kCfgExtraPlotTopKey] = std::to_string(settings.geometry->top);
@@ -111,6 +150,30 @@ PlotSettings PlotSettingsFromPairs(const KeyValues& pairs) {
         yMin < yMax) {
         settings.yMin = yMin;
         settings.yMax = yMax;
+    }
+    if (const auto scale = pairs.find(kCfgExtraPlotScaleKey); scale != pairs.end()) {
+        for (const auto& [value, name] : kScaleNames) {
+            if (scale->second == name) {
+                settings.scale = value;
+            }
+        }
+    }
+    if (const auto filter = pairs.find(kCfgExtraPlotFilterKey); filter != pairs.end()) {
+        settings.filter = filter->second;
+    }
+    const auto asLog = pairs.find(kCfgExtraPlotFilterAsLogKey);
+    if (asLog != pairs.end() && asLog->second == "0") {
+        settings.filterAsLog = false;
+    }
+    if (const auto hidden = pairs.find(kCfgExtraPlotHiddenKey); hidden != pairs.end()) {
+        std::vector<std::string> names;
+        std::string_view rest = hidden->second;
+        while (!rest.empty()) {
+            const size_t comma = rest.find(',');
+            names.emplace_back(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+        settings.hidden = StorableHidden(names);
     }
     PlotGeometry geometry;
     if (Read(pairs, kCfgExtraPlotLeftKey, geometry.left) &&

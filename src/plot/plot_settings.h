@@ -9,6 +9,11 @@
 
 enum class PlotXAxis { SampleNumber, ArrivalTime };
 
+// How the y values are scaled: all series on one axis (the fixed range applies to it),
+// one axis per shown series, or each shown series over its own range (0 its least value,
+// 1 its greatest); in the last two every series scales itself.
+enum class PlotScale { Shared, AxisPerSeries, Normalised };
+
 struct PlotGeometry {
     int left = 0;
     int top = 0;
@@ -18,12 +23,20 @@ struct PlotGeometry {
     bool operator==(const PlotGeometry&) const = default;
 };
 
+inline constexpr size_t kMaxHiddenSeries = 256;
+
 struct PlotSettings {
     size_t samples = 10000;
     PlotXAxis xAxis = PlotXAxis::SampleNumber;
     bool autoScale = true;
     double yMin = 0;
     double yMax = 100;
+    PlotScale scale = PlotScale::Shared;
+    std::string filter;  // the plot's own line filter, UTF-8
+    bool filterAsLog = true;
+    // The series the user hid, by name (UTF-8), oldest first; at most kMaxHiddenSeries,
+    // so that names hidden over many runs cannot fill the settings file.
+    std::vector<std::string> hidden;
     std::optional<PlotGeometry> geometry;
 
     bool operator==(const PlotSettings&) const = default;
@@ -40,5 +53,6 @@ using KeyValues = std::map<std::string, std::string>;
 
 KeyValues PlotSettingsToPairs(const PlotSettings& settings);
 // Missing keys and values that do not read keep their defaults; a sample window is
-// brought into its range; a fixed range whose ends are not in order keeps the default.
+// brought into its range; a fixed range whose ends are not in order keeps the default;
+// of more hidden names than kMaxHiddenSeries the newest are kept.
 PlotSettings PlotSettingsFromPairs(const KeyValues& pairs);

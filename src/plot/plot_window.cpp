@@ -9,23 +9,25 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTimer>
 #include <cmath>
 
 #include "platform/environment.h"
 #include "platform/file_error.h"
-#include "platform/text_codec.h"
 #include "platform/whole_file.h"
 #include "plot/plot_csv.h"
 
 namespace {
 
-// 25 pictures a second at most, and none while nothing new has come.
-constexpr int kRefreshMs = 40;
-constexpr QColor kHiddenText(150, 150, 150);
+// The share of a range left free above and below the curves.
+constexpr double kMargin = 0.05;
+constexpr int kTickLength = 5;
 
 // The screens' available areas, the primary screen's first.
 std::vector<PlotGeometry> AvailableAreas() {
@@ -48,10 +50,34 @@ std::vector<PlotGeometry> AvailableAreas() {
 
 QColor SeriesColour(size_t index) {
     static const QColor colours[] = {
-        QColor(31, 119, 180),  QColor(214, 39, 40), QColor(44, 160, 44),   QColor(255, 127, 14),
-        QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194), QColor(23, 190, 207),
+        QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),   QColor(255, 127, 14),
+        QColor(148, 103, 189), QColor(140, 86, 75),   QColor(227, 119, 194), QColor(23, 190, 207),
+        QColor(188, 189, 34),  QColor(127, 127, 127), QColor(0, 0, 128),     QColor(128, 0, 0),
+        QColor(0, 100, 0),     QColor(184, 134, 11),  QColor(75, 0, 130),    QColor(0, 128, 128),
     };
     return colours[index % std::size(colours)];
+}
+
+QString DecodeFilter(const std::string& bytes, TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8
+               ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+               : FromCp1251(bytes);
+}
+
+// A series' line in the list: its name and, once it has one, its last value.
+QString SeriesLine(const QString& name, double value) {
+    return std::isnan(value) ? name : QStringLiteral("%1 = %2").arg(name).arg(value, 0, 'g', 10);
+}
+
+// The range of the values a curve holds, with a margin; none when it holds none.
+std::optional<QCPRange> ValueRange(const QCPGraph* graph) {
+    bool has = false;
+    const QCPRange range = graph->getValueRange(has);
+    if (!has) {
+        return std::nullopt;
+    }
+    const double margin = range.size() > 0 ? range.size() * kMargin : 1;
+    return QCPRange(range.lower - margin, range.upper + margin);
 }
 
 }  // namespace
@@ -60,41 +86,139 @@ TPlot::TPlot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Plot"));
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("График"));
-    resize(900, 520);
+    resize(1000, 560);
     BuildControls();
+    ConnectControls();
     refreshTimer = new QTimer(this);
+    refreshTimer->setSingleShot(true);
     refreshTimer->setInterval(kRefreshMs);
     connect(refreshTimer, &QTimer::timeout, this, [this] {
-        ShowCount();
         ModeLabel->setVisible(feed.WaitingForAscii());
+        ShowFilter();
+        // Woken for the mode or the filter's text alone, it draws nothing.
         if (dirty && !paused) {
-            Refresh();
+            Draw();
+        }
+        if (!statusTimer->isActive()) {
+            statusTimer->start();
         }
     });
-    ShowCount();
+    statusTimer = new QTimer(this);
+    statusTimer->setSingleShot(true);
+    statusTimer->setInterval(kStatusMs);
+    connect(statusTimer, &QTimer::timeout, this, &TPlot::ShowStatus);
+    ShowStatus();
 }
 
 TPlot::~TPlot() = default;
 
-void TPlot::AddReceivedEntry(std::string_view bytes, DataMode mode, qint64 arrivalMs) {
+void TPlot::AddReceivedEntry(std::string_view bytes, DataMode mode, qint64 arrivalMs,
+                             std::string_view logFilter) {
     if (!isVisible()) {
         return;
     }
-    if (feed.Add(bytes, mode, arrivalMs) > 0) {
+    if (logFilter != logFilterBytes) {
+        logFilterBytes.assign(logFilter);
+        ScheduleRefresh();
+    }
+    const bool waited = feed.WaitingForAscii();
+    if (feed.Add(bytes, mode, arrivalMs, logFilter) > 0) {
         dirty = true;
+        ScheduleRefresh();
+    } else if (waited != feed.WaitingForAscii()) {
+        ScheduleRefresh();
     }
 }
 
-void TPlot::ShowCount() {
+void TPlot::SetTextEncoding(TextEncoding chosen) {
+    if (chosen == encoding) {
+        return;
+    }
+    encoding = chosen;
+    feed.filter.text = EncodeText(ownFilter, encoding);
+}
+
+void TPlot::ScheduleRefresh() {
+    if (!refreshTimer->isActive()) {
+        refreshTimer->start();
+    }
+}
+
+void TPlot::ShowStatus() {
+    ShowLastValues();
     CountLabel->setText(QStringLiteral("Отсчётов: %1").arg(feed.buffer.Size()));
+    LimitLabel->setVisible(feed.buffer.SeriesRefused());
+}
+
+QCPGraph* TPlot::Graph(const QString& name) const {
+    for (int g = 0; g < Chart->graphCount(); ++g) {
+        if (Chart->graph(g)->name() == name) {
+            return Chart->graph(g);
+        }
+    }
+    return nullptr;
+}
+
+void TPlot::AddNewSeries() {
+    const auto& series = feed.buffer.Series();
+    while (static_cast<size_t>(Chart->graphCount()) < series.size()) {
+        const size_t index = static_cast<size_t>(Chart->graphCount());
+        const QString name = FromCp1251(series[index].name);
+        const QColor colour = SeriesColour(index);
+        QCPAxis* axis = Chart->axisRect()->addAxis(QCPAxis::atLeft);
+        axis->setNumberPrecision(kTickPrecision);
+        axis->setLabel(name);
+        axis->setBasePen(QPen(colour));
+        axis->setTickPen(QPen(colour));
+        axis->setSubTickPen(QPen(colour));
+        axis->setTickLabelColor(colour);
+        axis->setLabelColor(colour);
+        ownAxes.append(axis);
+        QCPGraph* graph = Chart->addGraph(Chart->xAxis, Chart->yAxis);
+        graph->setName(name);
+        graph->setPen(QPen(colour));
+        const bool shown = !hiddenNames.contains(name);
+        graph->setVisible(shown);
+        auto* item = new QListWidgetItem(name);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        item->setData(Qt::DecorationRole, colour);
+        SeriesList->addItem(item);
+        shownValue.append(NAN);
+    }
+    ApplyScale();
+}
+
+void TPlot::ShowLastValues() {
+    const PlotBuffer& buffer = feed.buffer;
+    for (int s = 0; s < shownValue.size(); ++s) {
+        const double last = buffer.LastValue(static_cast<size_t>(s));
+        // The same value again changes nothing a reader could notice: no new text.
+        if (last == shownValue[s] || (std::isnan(last) && std::isnan(shownValue[s]))) {
+            continue;
+        }
+        shownValue[s] = last;
+        SeriesList->item(s)->setText(SeriesLine(Chart->graph(s)->name(), last));
+    }
 }
 
 void TPlot::Refresh() {
+    Draw();
+    ShowStatus();
+}
+
+void TPlot::Draw() {
     dirty = false;
     const PlotBuffer& buffer = feed.buffer;
-    const auto& series = buffer.Series();
-    if (static_cast<size_t>(Chart->graphCount()) > series.size()) {
-        Chart->clearGraphs();  // the buffer was cleared: its series start anew
+    if (static_cast<size_t>(Chart->graphCount()) > buffer.Series().size()) {
+        // The buffer was cleared: its series start anew.
+        Chart->clearGraphs();
+        for (QCPAxis* axis : ownAxes) {
+            Chart->axisRect()->removeAxis(axis);
+        }
+        ownAxes.clear();
+        shownValue.clear();
+        SeriesList->clear();
         redraw = true;
     }
     if (redraw) {
@@ -104,12 +228,7 @@ void TPlot::Refresh() {
         shownUpTo = 0;
         redraw = false;
     }
-    while (static_cast<size_t>(Chart->graphCount()) < series.size()) {
-        const size_t index = static_cast<size_t>(Chart->graphCount());
-        QCPGraph* graph = Chart->addGraph();
-        graph->setName(FromCp1251(SeriesLabel(series[index])));
-        graph->setPen(QPen(SeriesColour(index)));
-    }
+    AddNewSeries();
     if (buffer.Size() > 0) {
         // Only the samples not drawn yet are added, and those that left the window are
         // taken away: a picture costs what arrived since the last one, not the window.
@@ -121,7 +240,7 @@ void TPlot::Refresh() {
                                  ? 0
                                  : static_cast<size_t>(shownUpTo - buffer.Number(0) + 1);
         QVector<QCPGraphData> points;
-        for (size_t s = 0; s < series.size(); ++s) {
+        for (size_t s = 0; s < buffer.Series().size(); ++s) {
             points.clear();
             for (size_t i = first; i < buffer.Size(); ++i) {
                 const double value = buffer.Value(s, i);
@@ -132,54 +251,111 @@ void TPlot::Refresh() {
                 }
             }
             const auto data = Chart->graph(static_cast<int>(s))->data();
-            data->add(points, true);
+            if (!points.isEmpty()) {
+                data->add(points, true);
+            }
             data->removeBefore(key(0));
         }
         shownUpTo = buffer.Number(buffer.Size() - 1);
+        const double lowest = key(0);
+        const double highest = key(buffer.Size() - 1);
+        Chart->xAxis->setRange(lowest, highest > lowest ? highest : lowest + 1);
     }
-    ShowCount();
     ApplyRange();
     Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TPlot::ApplyRange() {
-    bool found = false;
-    QCPRange keys;
-    QCPRange values;
+void TPlot::ApplyScale() {
+    const auto scale = static_cast<PlotScale>(ScaleBox->currentIndex());
     for (int g = 0; g < Chart->graphCount(); ++g) {
         QCPGraph* graph = Chart->graph(g);
-        bool has = false;
-        const QCPRange graphKeys = graph->getKeyRange(has);
-        if (has) {
-            keys = found ? QCPRange(std::min(keys.lower, graphKeys.lower),
-                                    std::max(keys.upper, graphKeys.upper))
-                         : graphKeys;
-            found = true;
-        }
+        QCPAxis* own = ownAxes[g];
+        graph->setValueAxis(scale == PlotScale::Shared ? Chart->yAxis : own);
+        const bool axisShown = scale == PlotScale::AxisPerSeries && graph->visible();
+        own->setVisible(axisShown);
+        // A hidden axis's inner ticks would still move the axes beside it.
+        own->setTickLengthIn(axisShown ? kTickLength : 0);
     }
-    if (found) {
-        Chart->xAxis->setRange(keys.lower, keys.upper > keys.lower ? keys.upper : keys.lower + 1);
-    }
-    if (!AutoScale->isChecked()) {
+    Chart->yAxis->setVisible(scale != PlotScale::AxisPerSeries);
+    Chart->yAxis->setLabel(scale == PlotScale::Normalised ? QStringLiteral("Доля диапазона ряда")
+                                                          : QString());
+    const bool fixed = scale == PlotScale::Shared && !AutoScale->isChecked();
+    AutoScale->setEnabled(scale == PlotScale::Shared);
+    YMin->setEnabled(fixed);
+    YMax->setEnabled(fixed);
+}
+
+void TPlot::ApplyRange() {
+    const auto scale = static_cast<PlotScale>(ScaleBox->currentIndex());
+    if (scale == PlotScale::Shared && !AutoScale->isChecked()) {
         Chart->yAxis->setRange(YMin->value(), std::max(YMax->value(), YMin->value() + 1e-9));
         return;
     }
-    bool any = false;
+    if (scale == PlotScale::Normalised) {
+        // 0 is each series' least value, 1 its greatest.
+        Chart->yAxis->setRange(-kMargin, 1 + kMargin);
+    }
+    std::optional<QCPRange> shared;
     for (int g = 0; g < Chart->graphCount(); ++g) {
         QCPGraph* graph = Chart->graph(g);
-        bool has = false;
-        const QCPRange graphValues = graph->getValueRange(has);
-        if (graph->visible() && has) {
-            values = any ? QCPRange(std::min(values.lower, graphValues.lower),
-                                    std::max(values.upper, graphValues.upper))
-                         : graphValues;
-            any = true;
+        if (!graph->visible()) {
+            continue;
+        }
+        const std::optional<QCPRange> range = ValueRange(graph);
+        if (!range) {
+            continue;
+        }
+        if (scale != PlotScale::Shared) {
+            ownAxes[g]->setRange(*range);
+        } else {
+            shared = shared ? QCPRange(std::min(shared->lower, range->lower),
+                                       std::max(shared->upper, range->upper))
+                            : *range;
         }
     }
-    if (any) {
-        const double margin = values.size() > 0 ? values.size() * 0.05 : 1;
-        Chart->yAxis->setRange(values.lower - margin, values.upper + margin);
+    if (shared) {
+        Chart->yAxis->setRange(*shared);
     }
+}
+
+void TPlot::SeriesChecked(QListWidgetItem* item) {
+    const int row = SeriesList->row(item);
+    if (row < 0 || row >= Chart->graphCount()) {
+        return;
+    }
+    QCPGraph* graph = Chart->graph(row);
+    const bool shown = item->checkState() == Qt::Checked;
+    if (graph->visible() == shown) {
+        return;  // the text changed, not the choice
+    }
+    graph->setVisible(shown);
+    hiddenNames.removeAll(graph->name());
+    if (!shown) {
+        hiddenNames.append(graph->name());
+        while (static_cast<size_t>(hiddenNames.size()) > kMaxHiddenSeries) {
+            hiddenNames.removeFirst();
+        }
+    }
+    ApplyScale();
+    ApplyRange();
+    Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TPlot::ShowFilter() {
+    const bool asLog = FilterAsLog->isChecked();
+    FilterEdit->setReadOnly(asLog);
+    const QString shown = asLog ? DecodeFilter(logFilterBytes, encoding) : ownFilter;
+    if (FilterEdit->text() != shown) {
+        FilterEdit->setText(shown);
+    }
+}
+
+void TPlot::OwnFilterEdited(const QString& text) {
+    if (FilterAsLog->isChecked()) {
+        return;  // the field shows the log view's filter
+    }
+    ownFilter = text;
+    feed.filter.text = EncodeText(text, encoding);
 }
 
 void TPlot::PauseClick() {
@@ -195,18 +371,6 @@ void TPlot::ClearClick() {
     feed.Interrupt();
     redraw = true;
     Refresh();
-}
-
-void TPlot::LegendClick(QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent*) {
-    auto* entry = qobject_cast<QCPPlottableLegendItem*>(item);
-    if (entry == nullptr) {
-        return;
-    }
-    QCPAbstractPlottable* plottable = entry->plottable();
-    plottable->setVisible(!plottable->visible());
-    entry->setTextColor(plottable->visible() ? Qt::black : kHiddenText);
-    ApplyRange();
-    Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 QString TPlot::PointerText(double x) const {
@@ -253,10 +417,16 @@ void TPlot::SaveBytes(const QString& filter, const QString& suffix, const QByteA
 }
 
 void TPlot::SavePngClick() {
+    // The chart with its list of series beside it: the picture keeps its legend.
+    const QCP::AntialiasedElements live = Chart->notAntialiasedElements();
+    Chart->setNotAntialiasedElements(QCP::aeNone);
+    Chart->replot(QCustomPlot::rpImmediateRefresh);
     QByteArray bytes;
     QBuffer device(&bytes);
     device.open(QIODevice::WriteOnly);
-    Chart->toPixmap().save(&device, "PNG");
+    chartArea->grab().save(&device, "PNG");
+    Chart->setNotAntialiasedElements(live);
+    Chart->replot(QCustomPlot::rpQueuedReplot);
     SaveBytes(QStringLiteral("PNG (*.png)"), QStringLiteral("png"), bytes);
 }
 
@@ -269,12 +439,14 @@ void TPlot::SaveCsvClick() {
 void TPlot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     placed = true;
-    refreshTimer->start();
+    ModeLabel->setVisible(feed.WaitingForAscii());
+    ShowFilter();
     Refresh();
 }
 
 void TPlot::closeEvent(QCloseEvent* event) {
     refreshTimer->stop();
+    statusTimer->stop();
     // What comes while the window is closed is not taken, so a line begun before
     // cannot be joined to one that ends after.
     feed.Interrupt();
@@ -289,6 +461,12 @@ PlotSettings TPlot::Settings() const {
     settings.autoScale = AutoScale->isChecked();
     settings.yMin = YMin->value();
     settings.yMax = YMax->value();
+    settings.scale = static_cast<PlotScale>(ScaleBox->currentIndex());
+    settings.filter = ownFilter.toStdString();
+    settings.filterAsLog = FilterAsLog->isChecked();
+    for (const QString& name : hiddenNames) {
+        settings.hidden.push_back(name.toStdString());
+    }
     if (placed) {
         settings.geometry = PlotGeometry{pos().x(), pos().y(), width(), height()};
     }
@@ -301,6 +479,18 @@ void TPlot::ApplySettings(const PlotSettings& settings) {
     AutoScale->setChecked(settings.autoScale);
     YMin->setValue(settings.yMin);
     YMax->setValue(settings.yMax);
+    ScaleBox->setCurrentIndex(static_cast<int>(settings.scale));
+    FilterAsLog->setChecked(false);
+    FilterEdit->setText(QString::fromStdString(settings.filter));
+    FilterAsLog->setChecked(settings.filterAsLog);
+    hiddenNames.clear();
+    for (const std::string& name : settings.hidden) {
+        hiddenNames.append(QString::fromStdString(name));
+    }
+    for (int g = 0; g < Chart->graphCount(); ++g) {
+        SeriesList->item(g)->setCheckState(
+            hiddenNames.contains(Chart->graph(g)->name()) ? Qt::Unchecked : Qt::Checked);
+    }
     if (settings.geometry) {
         const PlotGeometry fitted = FitOnScreens(*settings.geometry, AvailableAreas());
         move(fitted.left, fitted.top);

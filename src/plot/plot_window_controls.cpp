@@ -1,12 +1,16 @@
-// The plot window's controls: a bar of choices above the chart, a status line below.
+// The plot window's controls: three bars of choices and actions above, the chart with the list of
+// its series beside it, a status line below; and what each control does.
 #include <qcustomplot.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "plot/plot_window.h"
@@ -28,6 +32,14 @@ QDoubleSpinBox* MakeRangeEnd(const char* name, double value) {
     return box;
 }
 
+// A label that names the control after it, for the keyboard (Alt and the letter) and
+// for screen readers.
+QLabel* Caption(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
 }  // namespace
 
 void TPlot::BuildControls() {
@@ -44,12 +56,25 @@ void TPlot::BuildControls() {
     XAxisBox->addItem(QStringLiteral("Номер отсчёта"));
     XAxisBox->addItem(QStringLiteral("Время прихода, с"));
 
+    // In the order of PlotScale.
+    ScaleBox = Named(new QComboBox, "ScaleBox");
+    ScaleBox->addItem(QStringLiteral("Общая шкала"));
+    ScaleBox->addItem(QStringLiteral("Своя ось у каждого ряда"));
+    ScaleBox->addItem(QStringLiteral("Каждый ряд в своём диапазоне"));
+
     AutoScale = Named(new QCheckBox(QStringLiteral("Автомасштаб")), "AutoScale");
     AutoScale->setChecked(true);
     YMin = MakeRangeEnd("YMin", 0);
     YMax = MakeRangeEnd("YMax", 100);
+    YMin->setAccessibleName(QStringLiteral("Нижний край шкалы"));
+    YMax->setAccessibleName(QStringLiteral("Верхний край шкалы"));
     YMin->setEnabled(false);
     YMax->setEnabled(false);
+
+    FilterEdit = Named(new QLineEdit, "FilterEdit");
+    FilterEdit->setPlaceholderText(QStringLiteral("все строки"));
+    FilterAsLog = Named(new QCheckBox(QStringLiteral("как фильтр лога")), "FilterAsLog");
+    FilterAsLog->setToolTip(QStringLiteral("Брать текст из фильтра лога главного окна"));
 
     PauseButton = Named(new QPushButton(QStringLiteral("Пауза")), "PauseButton");
     ClearButton = Named(new QPushButton(QStringLiteral("Очистить")), "ClearButton");
@@ -57,9 +82,9 @@ void TPlot::BuildControls() {
     SaveCsvButton = Named(new QPushButton(QStringLiteral("Сохранить CSV")), "SaveCsvButton");
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Отсчётов в окне:")));
+    bar->addWidget(Caption(QStringLiteral("Отсчётов в окне:"), SamplesEdit));
     bar->addWidget(SamplesEdit);
-    bar->addWidget(new QLabel(QStringLiteral("Ось X:")));
+    bar->addWidget(Caption(QStringLiteral("Ось X:"), XAxisBox));
     bar->addWidget(XAxisBox);
     bar->addWidget(AutoScale);
     bar->addWidget(YMin);
@@ -71,21 +96,57 @@ void TPlot::BuildControls() {
     actions->addWidget(SavePngButton);
     actions->addWidget(SaveCsvButton);
     actions->addStretch();
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(Caption(QStringLiteral("Шкала Y:"), ScaleBox));
+    choices->addWidget(ScaleBox);
+    choices->addSpacing(12);
+    choices->addWidget(Caption(QStringLiteral("Только строки, содержащие:"), FilterEdit));
+    choices->addWidget(FilterEdit, 1);
+    choices->addWidget(FilterAsLog);
 
     Chart = Named(new QCustomPlot, "Chart");
     // A point of area until the window is first shown (the resize then gives the chart
     // its own): the pictures a hidden chart draws, the first queued as it is made, then
     // need no paint buffers of the full size, megabytes in all.
     Chart->setViewport(QRect(0, 0, 1, 1));
-    Chart->legend->setVisible(true);
+    Chart->legend->setVisible(false);
+    // Smoothed curves cost most of a live picture; the saved picture is smoothed.
+    Chart->setNotAntialiasedElements(QCP::aePlottables);
+    // A curve's line is drawn in one go rather than piece by piece: the same picture at
+    // the width of one pixel.
+    Chart->setPlottingHint(QCP::phFastPolylines);
+    Chart->yAxis->setNumberPrecision(kTickPrecision);
     Chart->xAxis->setLabel(XAxisBox->currentText());
     Chart->setMouseTracking(true);
     Chart->installEventFilter(this);
 
+    SeriesList = Named(new QListWidget, "SeriesList");
+    SeriesList->setAccessibleName(QStringLiteral("Ряды графика"));
+    SeriesList->setToolTip(QStringLiteral("Пробел или щелчок по флажку показывает и прячет ряд"));
+    // Every line is as tall as the others: a new value measures nothing anew.
+    SeriesList->setUniformItemSizes(true);
+    SeriesList->setMinimumWidth(160);
+
+    chartArea = Named(new QSplitter(Qt::Horizontal), "ChartArea");
+    chartArea->addWidget(Chart);
+    chartArea->addWidget(SeriesList);
+    chartArea->setStretchFactor(0, 1);
+    chartArea->setStretchFactor(1, 0);
+    chartArea->setChildrenCollapsible(false);
+    chartArea->setSizes({780, 200});
+
     CountLabel = Named(new QLabel, "CountLabel");
+    // Wide enough for the largest count, so that a new count moves nothing.
+    CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance(
+        QStringLiteral("Отсчётов: %1").arg(PlotBuffer::kMaxCapacity)));
     ModeLabel = Named(new QLabel(QStringLiteral("Режим HEX: график ждёт строк в режиме ASCII")),
                       "ModeLabel");
     ModeLabel->setVisible(false);
+    LimitLabel =
+        Named(new QLabel(
+                  QStringLiteral("Рядов больше %1: новые не показаны").arg(PlotBuffer::kMaxSeries)),
+              "LimitLabel");
+    LimitLabel->setVisible(false);
     PointerLabel = Named(new QLabel, "PointerLabel");
     // A long line of values is cut at the window's edge rather than widening it.
     PointerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -93,17 +154,22 @@ void TPlot::BuildControls() {
     auto* status = new QHBoxLayout;
     status->addWidget(CountLabel);
     status->addWidget(ModeLabel);
+    status->addWidget(LimitLabel);
     status->addWidget(PointerLabel, 1);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     column->addLayout(actions);
-    column->addWidget(Chart, 1);
+    column->addLayout(choices);
+    column->addWidget(chartArea, 1);
     column->addLayout(status);
+}
 
+void TPlot::ConnectControls() {
     connect(SamplesEdit, &QSpinBox::valueChanged, this, [this](int samples) {
         feed.buffer.SetCapacity(static_cast<size_t>(samples));
         dirty = true;
+        ScheduleRefresh();
     });
     connect(XAxisBox, &QComboBox::currentIndexChanged, this, [this] {
         Chart->xAxis->setLabel(XAxisBox->currentText());
@@ -113,21 +179,25 @@ void TPlot::BuildControls() {
             Refresh();
         }
     });
-    connect(AutoScale, &QCheckBox::toggled, this, [this](bool on) {
-        YMin->setEnabled(!on);
-        YMax->setEnabled(!on);
+    auto rescale = [this] {
+        ApplyScale();
         ApplyRange();
         Chart->replot(QCustomPlot::rpQueuedReplot);
-    });
+    };
+    connect(ScaleBox, &QComboBox::currentIndexChanged, this, rescale);
+    connect(AutoScale, &QCheckBox::toggled, this, rescale);
     for (QDoubleSpinBox* end : {YMin, YMax}) {
-        connect(end, &QDoubleSpinBox::valueChanged, this, [this] {
-            ApplyRange();
-            Chart->replot(QCustomPlot::rpQueuedReplot);
-        });
+        connect(end, &QDoubleSpinBox::valueChanged, this, rescale);
     }
+    connect(FilterEdit, &QLineEdit::textChanged, this, &TPlot::OwnFilterEdited);
+    connect(FilterAsLog, &QCheckBox::toggled, this, [this](bool on) {
+        feed.filter.asLogFilter = on;
+        ShowFilter();
+    });
+    FilterAsLog->setChecked(PlotSettings().filterAsLog);
+    connect(SeriesList, &QListWidget::itemChanged, this, &TPlot::SeriesChecked);
     connect(PauseButton, &QPushButton::clicked, this, &TPlot::PauseClick);
     connect(ClearButton, &QPushButton::clicked, this, &TPlot::ClearClick);
     connect(SavePngButton, &QPushButton::clicked, this, &TPlot::SavePngClick);
     connect(SaveCsvButton, &QPushButton::clicked, this, &TPlot::SaveCsvClick);
-    connect(Chart, &QCustomPlot::legendClick, this, &TPlot::LegendClick);
 }

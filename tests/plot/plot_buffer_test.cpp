@@ -2,8 +2,10 @@
 // window is full or resized, the bound on series, and the CSV of what is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "plot/plot_buffer.h"
 #include "plot/plot_csv.h"
@@ -11,7 +13,8 @@
 namespace {
 
 void AddLine(PlotBuffer& buffer, int64_t arrivalMs, const std::string& line) {
-    buffer.Add(arrivalMs, ParsePlotLine(line));
+    PlotLineParser parser;
+    buffer.Add(arrivalMs, parser.Parse(line));
 }
 
 TEST(PlotBuffer, ANameThatAppearsLaterIsANewSeriesMissingBefore) {
@@ -20,19 +23,44 @@ TEST(PlotBuffer, ANameThatAppearsLaterIsANewSeriesMissingBefore) {
     AddLine(buffer, 1, "a=2 b=5");
     AddLine(buffer, 2, "b=6");
     ASSERT_EQ(buffer.Series().size(), 2u);
-    EXPECT_EQ(SeriesLabel(buffer.Series()[0]), "a");
-    EXPECT_EQ(SeriesLabel(buffer.Series()[1]), "b");
+    EXPECT_EQ(buffer.Series()[0].name, "a");
+    EXPECT_EQ(buffer.Series()[1].name, "b");
     EXPECT_TRUE(std::isnan(buffer.Value(1, 0)));
     EXPECT_EQ(buffer.Value(1, 1), 5.0);
     EXPECT_TRUE(std::isnan(buffer.Value(0, 2)));
 }
 
-TEST(PlotBuffer, NamedAndUnnamedSeriesNeverMerge) {
+TEST(PlotBuffer, LinesOfDifferentKindsNeverShareASeries) {
     PlotBuffer buffer;
-    AddLine(buffer, 0, "7 1=8");
-    ASSERT_EQ(buffer.Series().size(), 2u);
-    EXPECT_EQ(buffer.Value(0, 0), 7.0);
+    AddLine(buffer, 0, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
+    AddLine(buffer, 1, "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,311214,003.1,W*6A");
+    AddLine(buffer, 2, "1,2,3,4,5,6,7,8,9,10");
+    std::vector<std::string> names;
+    for (const PlotSeries& series : buffer.Series()) {
+        names.push_back(series.name);
+    }
+    const auto at = [&](const std::string& name) {
+        return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    ASSERT_LT(at("$GPGGA.9"), names.size());
+    ASSERT_LT(at("$GPRMC.9"), names.size());
+    ASSERT_LT(at("10"), names.size());
+    EXPECT_EQ(buffer.Value(at("$GPGGA.9"), 0), 545.4);
+    EXPECT_TRUE(std::isnan(buffer.Value(at("$GPGGA.9"), 1)));
+    EXPECT_EQ(buffer.Value(at("$GPRMC.9"), 1), 311214.0);
+    EXPECT_EQ(buffer.Value(at("10"), 2), 10.0);
+    EXPECT_TRUE(std::isnan(buffer.Value(at("10"), 0)));
+}
+
+TEST(PlotBuffer, AValueJoinsTheSeriesOfItsName) {
+    PlotBuffer buffer;
+    AddLine(buffer, 0, "7 $X.2=8");
+    AddLine(buffer, 1, "$X,5,6");
+    ASSERT_EQ(buffer.Series().size(), 3u);
+    EXPECT_EQ(buffer.Series()[0].name, "1");
+    EXPECT_EQ(buffer.Series()[1].name, "$X.2");
     EXPECT_EQ(buffer.Value(1, 0), 8.0);
+    EXPECT_EQ(buffer.Value(1, 1), 6.0);
 }
 
 TEST(PlotBuffer, AFullWindowKeepsTheNewestSamples) {
@@ -79,8 +107,11 @@ TEST(PlotBuffer, NamesPastTheBoundAreLeftOut) {
     }
     EXPECT_EQ(buffer.Series().size(), PlotBuffer::kMaxSeries);
     EXPECT_EQ(buffer.Size(), PlotBuffer::kMaxSeries);
+    EXPECT_TRUE(buffer.SeriesRefused());
     AddLine(buffer, 0, "id0=2 fresh=3");
     EXPECT_EQ(buffer.Size(), PlotBuffer::kMaxSeries + 1);
+    buffer.Clear();
+    EXPECT_FALSE(buffer.SeriesRefused());
 }
 
 TEST(PlotBuffer, ClearForgetsSamplesAndSeries) {

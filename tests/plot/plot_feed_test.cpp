@@ -94,4 +94,50 @@ TEST(PlotFeed, HexModeWaitsAndDropsTheLineItCut) {
     EXPECT_EQ(feed.buffer.Value(0, 0), 9.0);
 }
 
+// Which lines of a mixed stream become samples under each filter choice.
+struct FilterCase {
+    const char* what;
+    PlotLineFilter filter;
+    std::string logFilter;
+    size_t samples;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class PlotLineFilterTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(PlotLineFilterTest, TakesOnlyTheLinesHoldingTheText) {
+    PlotFeed feed;
+    feed.filter = GetParam().filter;
+    const std::string stream =
+        "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+        "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,311214,003.1,W*6A\r\n"
+        "$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,546.0,M,46.9,M,,*4A\r\n"
+        "temp:21.5\r\n";
+    EXPECT_EQ(feed.Add(stream, DataMode::ASCII, 0, GetParam().logFilter), GetParam().samples)
+        << GetParam().what;
+}
+
+const FilterCase kFilterCases[] = {
+    {"no text: every line", {"", false}, "GPRMC", 4},
+    {"own text", {"GPGGA", false}, "GPRMC", 2},
+    {"own text is case-sensitive", {"gpgga", false}, "", 0},
+    {"own text anywhere in the line", {"546.0", false}, "", 1},
+    {"the log filter's text", {"GPGGA", true}, "GPRMC", 1},
+    {"an empty log filter: every line", {"GPGGA", true}, "", 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Filters, PlotLineFilterTest, testing::ValuesIn(kFilterCases));
+
+TEST(PlotFeed, AFilteredLineDoesNotCutTheLineAfterIt) {
+    PlotFeed feed;
+    feed.filter = {"keep", false};
+    EXPECT_EQ(feed.Add("drop=1\r\nkeep=", DataMode::ASCII, 0), 0u);
+    EXPECT_EQ(feed.Add("2\r\n", DataMode::ASCII, 1), 1u);
+    ASSERT_EQ(feed.buffer.Series().size(), 1u);
+    EXPECT_EQ(feed.buffer.Series()[0].name, "keep");
+}
+
 }  // namespace

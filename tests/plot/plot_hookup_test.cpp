@@ -1,11 +1,16 @@
 // The plot in the program: shown from the log view's menu entry or its shortcut, fed
 // with what the device sends, its settings kept beside the settings record.
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/cfg_extra.h"
+#include "platform/edit_field.h"
 #include "plot/plot_window.h"
 #include "support/device_fixture.h"
 
@@ -51,12 +56,33 @@ TEST_F(PlotInTheProgram, LinesTheDeviceSendsBecomeSamples) {
     EXPECT_EQ(form.Plot->Buffer().Value(1, 1), 3100);
 }
 
+TEST_F(PlotInTheProgram, TheLogFilterLimitsThePlotUnlessTheUserSaysOtherwise) {
+    Connect();
+    form.ShowPlot();
+    form.FiltrLog->setText(QStringLiteral("GPGGA"));
+    device.Answer("$GPGGA,1,545.4\r\n$GPRMC,1,311214\r\n");
+    ASSERT_TRUE(WaitFor([&] { return form.Plot->Buffer().Total() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return form.Plot->FilterEdit->text() == "GPGGA"; }));
+    form.Plot->FilterAsLog->setChecked(false);
+    device.Answer("$GPGGA,2,546\r\n$GPRMC,2,311214\r\n");
+    ASSERT_TRUE(WaitFor([&] { return form.Plot->Buffer().Total() == 3; }));
+    std::vector<std::string> names;
+    for (const PlotSeries& series : form.Plot->Buffer().Series()) {
+        names.push_back(series.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"$GPGGA.1", "$GPGGA.2", "$GPRMC.1", "$GPRMC.2"}));
+}
+
 TEST_F(PlotInTheProgram, SettingsComeBackAfterARestart) {
     PlotSettings chosen;
     chosen.samples = 5000;
     chosen.autoScale = false;
     chosen.yMin = -5;
     chosen.yMax = 5;
+    chosen.scale = PlotScale::Normalised;
+    chosen.filter = "\xD0\xA2=";  // "Т=" in UTF-8
+    chosen.filterAsLog = false;
+    chosen.hidden = {"$GPGGA.9", "\xD1\x82"};
     form.Plot->ApplySettings(chosen);
     ASSERT_TRUE(form.close());
     program.windows.reset();
@@ -66,6 +92,10 @@ TEST_F(PlotInTheProgram, SettingsComeBackAfterARestart) {
     EXPECT_FALSE(back.autoScale);
     EXPECT_EQ(back.yMin, -5);
     EXPECT_EQ(back.yMax, 5);
+    EXPECT_EQ(back.scale, PlotScale::Normalised);
+    EXPECT_EQ(back.filter, chosen.filter);
+    EXPECT_FALSE(back.filterAsLog);
+    EXPECT_EQ(back.hidden, chosen.hidden);
 }
 
 // A place and size in "CfgExtra" that an old screen or a hand edit left there: the plot

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "plot/plot_settings.h"
@@ -16,13 +17,39 @@ TEST(PlotSettings, RoundTripThroughPairs) {
     settings.autoScale = false;
     settings.yMin = -0.25;
     settings.yMax = 1e6;
+    settings.scale = PlotScale::AxisPerSeries;
+    settings.filter = "$GPGGA";
+    settings.filterAsLog = false;
+    settings.hidden = {"$GPRMC.9", "+CSQ:.2", "rpm"};
     settings.geometry = PlotGeometry{-40, 30, 800, 450};
     const KeyValues pairs = PlotSettingsToPairs(settings);
+    EXPECT_EQ(pairs.at("plot.scale"), "axes");
+    EXPECT_EQ(pairs.at("plot.hidden"), "$GPRMC.9,+CSQ:.2,rpm");
+    EXPECT_EQ(pairs.at("plot.filter_as_log"), "0");
     EXPECT_EQ(pairs.at("plot.samples"), "25000");
     EXPECT_EQ(pairs.at("plot.x"), "time");
     EXPECT_EQ(pairs.at("plot.autoscale"), "0");
     EXPECT_EQ(pairs.at("plot.left"), "-40");
     EXPECT_EQ(PlotSettingsFromPairs(pairs), settings);
+}
+
+TEST(PlotSettings, OfTooManyHiddenNamesTheNewestAreKept) {
+    PlotSettings settings;
+    for (size_t i = 0; i < kMaxHiddenSeries + 3; ++i) {
+        settings.hidden.push_back("s" + std::to_string(i));
+    }
+    const PlotSettings back = PlotSettingsFromPairs(PlotSettingsToPairs(settings));
+    ASSERT_EQ(back.hidden.size(), kMaxHiddenSeries);
+    EXPECT_EQ(back.hidden.front(), "s3");
+    EXPECT_EQ(back.hidden.back(), "s" + std::to_string(kMaxHiddenSeries + 2));
+}
+
+TEST(PlotSettings, AFilterThatWouldBreakItsLineIsNotKept) {
+    PlotSettings settings;
+    settings.filter = "a\nplot.samples=1000";
+    const KeyValues pairs = PlotSettingsToPairs(settings);
+    EXPECT_EQ(pairs.count("plot.filter"), 0u);
+    EXPECT_EQ(PlotSettingsFromPairs(pairs).filter, "");
 }
 
 TEST(PlotSettings, AWindowNeverPlacedWritesNoPlace) {
@@ -68,6 +95,12 @@ const BadCase kBadCases[] = {
      {{"plot.left", "1"}, {"plot.top", "2"}, {"plot.width", "0"}, {"plot.height", "300"}},
      PlotSettings()},
     {"place incomplete", {{"plot.left", "1"}, {"plot.top", "2"}}, PlotSettings()},
+    {"unknown scale", {{"plot.scale", "log"}}, PlotSettings()},
+    {"scale of another case", {{"plot.scale", "Axes"}}, PlotSettings()},
+    {"filter choice not 0", {{"plot.filter_as_log", "no"}}, PlotSettings()},
+    {"empty names among the hidden", {{"plot.hidden", ",a,,b,"}}, With([](PlotSettings& s) {
+         s.hidden = {"a", "b"};
+     })},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, PlotSettingsBadTest, testing::ValuesIn(kBadCases));

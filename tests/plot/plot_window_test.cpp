@@ -1,15 +1,21 @@
 // The plot window, real widgets on the offscreen platform, fed as the receive side feeds
-// it: series and their names, the sample count, pause, the legend, the pointer line, the
-// axis and scale choices, saving PNG and CSV into a temporary folder, closing and
-// opening again.
+// it: series and their names, the sample count, pause, the list of series (by mouse, by
+// keyboard, through the accessibility interface, kept by name), the line filter, the
+// pointer line, the axis and scale choices, saving PNG and CSV into a temporary folder,
+// closing and opening again.
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "plot/plot_csv.h"
@@ -29,8 +35,19 @@ class PlotWindowTest : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
     }
 
-    void Feed(const std::string& bytes, qint64 arrivalMs = kNoon, DataMode mode = DataMode::ASCII) {
-        plot.AddReceivedEntry(bytes, mode, arrivalMs);
+    void Feed(const std::string& bytes, qint64 arrivalMs = kNoon, DataMode mode = DataMode::ASCII,
+              std::string_view logFilter = {}) {
+        plot.AddReceivedEntry(bytes, mode, arrivalMs, logFilter);
+    }
+    bool ListHas(int count) {
+        return QTest::qWaitFor([&] { return plot.SeriesList->count() == count; }, kDeadlineMs);
+    }
+    QStringList ItemTexts() const {
+        QStringList texts;
+        for (int i = 0; i < plot.SeriesList->count(); ++i) {
+            texts << plot.SeriesList->item(i)->text();
+        }
+        return texts;
     }
     // Points drawn for one series.
     int Drawn(int graph) const { return plot.Chart->graph(graph)->data()->size(); }
@@ -81,20 +98,177 @@ TEST_F(PlotWindowTest, HexModeSaysSoAndWaits) {
     EXPECT_EQ(plot.Buffer().Size(), 1u);
 }
 
-TEST_F(PlotWindowTest, ClickingTheLegendHidesAndShowsASeries) {
+TEST_F(PlotWindowTest, TheSeriesListBesideTheChartShowsEachSeriesWithItsLastValue) {
+    Feed("$GPGGA,1,2\r\nrpm=3000\r\n");
+    ASSERT_TRUE(ListHas(3));
+    EXPECT_FALSE(plot.Chart->legend->visible());
+    const QStringList expected{"$GPGGA.1 = 1", "$GPGGA.2 = 2", "rpm = 3000"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ItemTexts() == expected; }, kDeadlineMs))
+        << ItemTexts().join(", ").toStdString();
+    Feed("rpm=3100\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.SeriesList->item(2)->text() == "rpm = 3100"; },
+                                kDeadlineMs));
+    // Beside the data, not over it.
+    const QRect chart(plot.Chart->mapTo(&plot, QPoint(0, 0)), plot.Chart->size());
+    const QRect list(plot.SeriesList->mapTo(&plot, QPoint(0, 0)), plot.SeriesList->size());
+    EXPECT_FALSE(chart.intersects(list));
+    EXPECT_GE(list.left(), chart.right());
+}
+
+TEST_F(PlotWindowTest, ScreenReadersReadEverySeriesWithItsValueAndWhetherItIsShown) {
+    Feed("a=1 b=100\r\n");
+    ASSERT_TRUE(ListHas(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ItemTexts().endsWith("b = 100"); }, kDeadlineMs));
+    plot.SeriesList->item(1)->setCheckState(Qt::Unchecked);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(plot.SeriesList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Ряды графика"));
+    QStringList read;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* child = list->child(i);
+        if (child->role() != QAccessible::ListItem) {
+            continue;
+        }
+        EXPECT_TRUE(child->state().checkable) << child->text(QAccessible::Name).toStdString();
+        read << child->text(QAccessible::Name) +
+                    (child->state().checked ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+    }
+    EXPECT_EQ(read, (QStringList{"a = 1 shown", "b = 100 hidden"}));
+}
+
+TEST_F(PlotWindowTest, TheKeyboardHidesAndShowsASeries) {
     Feed("a=1 b=100\r\na=2 b=200\r\n");
-    plot.Refresh();
-    plot.Chart->replot(QCustomPlot::rpImmediateRefresh);
-    QCPGraph* b = plot.Chart->graph(1);
-    const QPoint item = plot.Chart->legend->itemWithPlottable(b)->rect().center();
-    QTest::mouseClick(plot.Chart, Qt::LeftButton, {}, item);
+    ASSERT_TRUE(ListHas(2));
+    plot.activateWindow();
+    plot.SeriesList->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.SeriesList->hasFocus(); }, kDeadlineMs));
+    plot.SeriesList->setCurrentRow(0);
+    QTest::keyClick(plot.SeriesList, Qt::Key_Down);
+    QTest::keyClick(plot.SeriesList, Qt::Key_Space);
+    QCPGraph* b = plot.Graph("b");
+    ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->visible());
+    EXPECT_EQ(plot.SeriesList->item(1)->checkState(), Qt::Unchecked);
     // Auto-scaling follows the shown series only, and so does the pointer line.
     EXPECT_LT(plot.Chart->yAxis->range().upper, 100.0);
     EXPECT_EQ(plot.PointerText(2), QStringLiteral("x = 2; a = 2"));
-    QTest::mouseClick(plot.Chart, Qt::LeftButton, {}, item);
+    EXPECT_EQ(plot.Settings().hidden, std::vector<std::string>{"b"});
+    QTest::keyClick(plot.SeriesList, Qt::Key_Space);
     EXPECT_TRUE(b->visible());
     EXPECT_GE(plot.Chart->yAxis->range().upper, 200.0);
+    EXPECT_TRUE(plot.Settings().hidden.empty());
+}
+
+TEST_F(PlotWindowTest, ClickingASeriesCheckBoxHidesIt) {
+    Feed("a=1 b=100\r\n");
+    ASSERT_TRUE(ListHas(2));
+    QListWidgetItem* item = plot.SeriesList->item(0);
+    QStyleOptionViewItem option;
+    option.initFrom(plot.SeriesList->viewport());
+    option.rect = plot.SeriesList->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = plot.SeriesList->style()->subElementRect(
+        QStyle::SE_ItemViewItemCheckIndicator, &option, plot.SeriesList);
+    QTest::mouseClick(plot.SeriesList->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_FALSE(plot.Graph("a")->visible());
+}
+
+TEST_F(PlotWindowTest, AHiddenSeriesStaysHiddenByNameInTheNextRun) {
+    PlotSettings settings;
+    settings.hidden = {"$GPRMC.9", "gone"};
+    plot.ApplySettings(settings);
+    Feed("$GPRMC,1,A,2,N,3,E,4,5,311214\r\n");
+    ASSERT_TRUE(ListHas(6));
+    EXPECT_FALSE(plot.Graph("$GPRMC.9")->visible());
+    EXPECT_TRUE(plot.Graph("$GPRMC.7")->visible());
+    EXPECT_EQ(plot.SeriesList->item(5)->checkState(), Qt::Unchecked);
+    // Names not seen in this run are kept too.
+    EXPECT_EQ(plot.Settings().hidden, (std::vector<std::string>{"$GPRMC.9", "gone"}));
+}
+
+TEST_F(PlotWindowTest, OnlyLinesHoldingTheFilterTextBecomeSamples) {
+    plot.FilterAsLog->setChecked(false);
+    QTest::keyClicks(plot.FilterEdit, "GPGGA");
+    Feed("$GPGGA,1,545.4\r\n$GPRMC,1,311214\r\n", kNoon, DataMode::ASCII, "GPRMC");
+    ASSERT_TRUE(CountShows(1));
+    EXPECT_EQ(plot.Buffer().Series()[0].name, "$GPGGA.1");
+    EXPECT_EQ(plot.Settings().filter, "GPGGA");
+    EXPECT_FALSE(plot.Settings().filterAsLog);
+}
+
+TEST_F(PlotWindowTest, TheFilterCanFollowTheLogFilter) {
+    plot.FilterAsLog->setChecked(false);
+    QTest::keyClicks(plot.FilterEdit, "GPGGA");
+    plot.FilterAsLog->setChecked(true);
+    Feed("$GPGGA,1,545.4\r\n$GPRMC,1,311214\r\n", kNoon, DataMode::ASCII, "GPRMC");
+    ASSERT_TRUE(CountShows(1));
+    EXPECT_EQ(plot.Buffer().Series()[0].name, "$GPRMC.1");
+    // The field shows the text that decides, and takes no typing meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.FilterEdit->text() == "GPRMC"; }, kDeadlineMs));
+    EXPECT_TRUE(plot.FilterEdit->isReadOnly());
+    // An empty log filter lets every line through.
+    Feed("$GPGGA,2,546\r\n$GPRMC,2,311214\r\n", kNoon, DataMode::ASCII, "");
+    ASSERT_TRUE(CountShows(3));
+    // The plot's own text comes back with it.
+    plot.FilterAsLog->setChecked(false);
+    EXPECT_EQ(plot.FilterEdit->text(), QStringLiteral("GPGGA"));
+    EXPECT_FALSE(plot.FilterEdit->isReadOnly());
+    EXPECT_EQ(plot.Settings().filter, "GPGGA");
+}
+
+TEST_F(PlotWindowTest, ADateAndAnAltitudeEachGetTheirOwnScale) {
+    Feed("$GPGGA,1,545.4\r\n$GPRMC,1,311214\r\n$GPGGA,2,550\r\n");
+    ASSERT_TRUE(ListHas(4));
+    plot.SeriesList->item(0)->setCheckState(Qt::Unchecked);  // the times
+    plot.SeriesList->item(2)->setCheckState(Qt::Unchecked);
+    QCPGraph* altitude = plot.Graph("$GPGGA.2");
+    QCPGraph* date = plot.Graph("$GPRMC.2");
+    plot.ScaleBox->setCurrentIndex(static_cast<int>(PlotScale::AxisPerSeries));
+    plot.Refresh();
+    ASSERT_NE(altitude->valueAxis(), date->valueAxis());
+    EXPECT_TRUE(altitude->valueAxis()->visible());
+    EXPECT_TRUE(date->valueAxis()->visible());
+    EXPECT_FALSE(plot.Graph("$GPGGA.1")->valueAxis()->visible());
+    EXPECT_FALSE(plot.Chart->yAxis->visible());
+    EXPECT_EQ(altitude->valueAxis()->label(), QStringLiteral("$GPGGA.2"));
+    const QCPRange altitudes = altitude->valueAxis()->range();
+    EXPECT_TRUE(altitudes.contains(545.4) && altitudes.contains(550)) << altitudes.upper;
+    EXPECT_LT(altitudes.size(), 10.0);
+    EXPECT_TRUE(date->valueAxis()->range().contains(311214));
+    EXPECT_FALSE(plot.AutoScale->isEnabled());
+    EXPECT_FALSE(plot.YMin->isEnabled());
+
+    plot.ScaleBox->setCurrentIndex(static_cast<int>(PlotScale::Normalised));
+    plot.Refresh();
+    EXPECT_FALSE(altitude->valueAxis()->visible());
+    EXPECT_TRUE(plot.Chart->yAxis->visible());
+    // On the shared axis each series spans 0 (its least value) to 1 (its greatest).
+    const auto normalised = [&](QCPGraph* graph, double value) {
+        const double pixel = graph->valueAxis()->coordToPixel(value);
+        return plot.Chart->yAxis->pixelToCoord(pixel);
+    };
+    EXPECT_NEAR(normalised(altitude, 545.4), 0.0, 1e-6);
+    EXPECT_NEAR(normalised(altitude, 550), 1.0, 1e-6);
+
+    plot.ScaleBox->setCurrentIndex(static_cast<int>(PlotScale::Shared));
+    plot.Refresh();
+    EXPECT_EQ(altitude->valueAxis(), plot.Chart->yAxis);
+    EXPECT_TRUE(plot.Chart->yAxis->range().contains(311214));
+    EXPECT_EQ(plot.Settings().scale, PlotScale::Shared);
+}
+
+TEST_F(PlotWindowTest, TooManySeriesAreToldAndBounded) {
+    std::string lines;
+    for (size_t i = 0; i < PlotBuffer::kMaxSeries + 10; ++i) {
+        lines += "id" + std::to_string(i) + "=1\r\n";
+    }
+    Feed(lines);
+    ASSERT_TRUE(ListHas(static_cast<int>(PlotBuffer::kMaxSeries)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plot.LimitLabel->isVisible(); }, kDeadlineMs));
+    EXPECT_EQ(plot.Chart->graphCount(), static_cast<int>(PlotBuffer::kMaxSeries));
+    plot.ClearClick();
+    EXPECT_EQ(plot.SeriesList->count(), 0);
+    EXPECT_FALSE(plot.LimitLabel->isVisible());
 }
 
 TEST_F(PlotWindowTest, ThePointerLineShowsTheNearestValueOfEverySeries) {
