@@ -30,7 +30,9 @@ bool LogLineStore::Mark(LogEntryRef entry) {
         return false;
     }
     for (int line = entry.firstLine;
-         line < LineCount() && (line == entry.firstLine || !At(line).entryStart); ++line) {
+         line < LineCount() &&
+         (line == entry.firstLine || !lines[static_cast<size_t>(line)].entryStart);
+         ++line) {
         lines[static_cast<size_t>(line)].marked = true;
     }
     return true;
@@ -39,8 +41,9 @@ bool LogLineStore::Mark(LogEntryRef entry) {
 void LogLineStore::AddLine(std::string_view lineBytes, bool entryStart, bool marked) {
     const size_t byteStart = bytes.size();
     bytes.insert(bytes.end(), lineBytes.begin(), lineBytes.end());
-    // Decoded by DecodeFrom, which finds its place from the line decoded before it.
-    lines.push_back({text.size(), 0, 0, rows, byteStart, static_cast<uint32_t>(lineBytes.size()),
+    // Decoded by DecodeFrom, which finds its place from the line decoded before it, and
+    // wrapped when its rows are first asked for.
+    lines.push_back({text.size(), 0, 0, 0, byteStart, static_cast<uint32_t>(lineBytes.size()),
                      static_cast<uint32_t>(breaks.size()), 0, entryStart, false, marked});
 }
 
@@ -48,10 +51,10 @@ void LogLineStore::DecodeFrom(int first) {
     if (first >= LineCount()) {
         return;
     }
-    const Line& from = At(first);
+    const Line& from = lines[static_cast<size_t>(first)];
     text.resize(from.start);
     breaks.resize(from.breakStart);
-    rows = from.firstRow;
+    ForgetWrapFrom(first);
     for (int line = first; line < LineCount(); ++line) {
         DecodeLine(line);
     }
@@ -63,7 +66,7 @@ void LogLineStore::DecodeLine(int index) {
     CutCharacter before;  // its rest opens this line
     CutCharacter after;   // its head ends this line
     if (encoding == TextEncoding::Utf8) {
-        if (line.entryStart && index > 0 && At(index - 1).mayContinue) {
+        if (line.entryStart && index > 0 && lines[static_cast<size_t>(index) - 1].mayContinue) {
             before = FindCutCharacter(Bytes(index - 1), own);
         }
         if (line.mayContinue && index + 1 < LineCount()) {
@@ -89,9 +92,34 @@ void LogLineStore::DecodeLine(int index) {
         breaks.insert(breaks.end(), found.begin(), found.end());
     }
     line.breakCount = static_cast<uint32_t>(breaks.size() - line.breakStart);
-    line.wrapped = static_cast<uint32_t>(WrappedCount(line));
-    line.firstRow = rows;
-    rows += line.wrapped;
+}
+
+void LogLineStore::WrapUpTo(int end) const {
+    end = std::min(end, LineCount());
+    for (; wrappedLines < end; ++wrappedLines) {
+        Line& line = lines[static_cast<size_t>(wrappedLines)];
+        line.wrapped = static_cast<uint32_t>(WrappedCount(line));
+        line.firstRow = rows;
+        rows += line.wrapped;
+    }
+}
+
+void LogLineStore::ForgetWrapFrom(int first) {
+    if (first < wrappedLines) {
+        wrappedLines = first;
+        rows = lines[static_cast<size_t>(first)].firstRow;
+    }
+}
+
+bool LogLineStore::RowsExceed(int64_t limit) const {
+    // Every line takes a row at least; the rows of the lines wrapped so far are a part.
+    if (LineCount() > limit) {
+        return true;
+    }
+    while (rows <= limit && wrappedLines < LineCount()) {
+        WrapUpTo(wrappedLines + 1);
+    }
+    return rows > limit;
 }
 
 // Windows-1251 text shows one character a byte: its bytes wrap as its characters would,
@@ -115,18 +143,14 @@ void LogLineStore::Clear() {
     breaks.clear();
     lines.clear();
     rows = 0;
+    wrappedLines = 0;
     ++generation;
 }
 
 void LogLineStore::Rewrap(const CharMetrics& newMetrics, int32_t newWidth) {
     metrics = newMetrics;
     width = newWidth;
-    rows = 0;
-    for (Line& line : lines) {
-        line.wrapped = static_cast<uint32_t>(WrappedCount(line));
-        line.firstRow = rows;
-        rows += line.wrapped;
-    }
+    ForgetWrapFrom(0);
 }
 
 void LogLineStore::SetEncoding(TextEncoding newEncoding) {
@@ -135,12 +159,12 @@ void LogLineStore::SetEncoding(TextEncoding newEncoding) {
 }
 
 std::string_view LogLineStore::Bytes(int line) const {
-    const Line& l = At(line);
+    const Line& l = lines[static_cast<size_t>(line)];
     return {bytes.data() + l.byteStart, l.byteLength};
 }
 
 std::u16string_view LogLineStore::Text(int line) const {
-    const Line& l = At(line);
+    const Line& l = lines[static_cast<size_t>(line)];
     return {text.data() + l.start, l.length};
 }
 
@@ -148,10 +172,12 @@ size_t LogLineStore::RowEnd(int line, size_t from) const {
     if (encoding == TextEncoding::Cp1251) {
         return WrapLineEnd(Bytes(line), from, metrics, width);
     }
-    return WrapLineEnd(Text(line), BreaksOf(At(line)), from, metrics, width);
+    return WrapLineEnd(Text(line), BreaksOf(lines[static_cast<size_t>(line)]), from, metrics,
+                       width);
 }
 
 int LogLineStore::LineOfRow(int64_t row) const {
+    WrapThrough(LineCount() - 1);
     const auto it = std::upper_bound(lines.begin(), lines.end(), row,
                                      [](int64_t r, const Line& l) { return r < l.firstRow; });
     return static_cast<int>(it - lines.begin()) - 1;
@@ -159,7 +185,7 @@ int LogLineStore::LineOfRow(int64_t row) const {
 
 int64_t LogLineStore::TextStart(int line) const {
     // The characters before it, and one line break after each line before it.
-    return static_cast<int64_t>(At(line).start) + line;
+    return static_cast<int64_t>(lines[static_cast<size_t>(line)].start) + line;
 }
 
 int64_t LogLineStore::TextLength() const {

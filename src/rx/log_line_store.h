@@ -2,7 +2,10 @@
 // What the log view holds: the shown bytes of every line (entries split at their CR LF
 // pairs, each cut at its first NUL) exactly as they came, back to back in one buffer,
 // the characters they show in the view's text encoding in another, with each line's
-// place and the number of wrapped lines it takes at the current width. Emptying keeps
+// place and the number of wrapped lines it takes at the current width. The wrap is worked
+// out only when something asks for rows, and only up to the line asked for: a stream that
+// fills the view faster than it is drawn, and empties it before, costs no wrap for the
+// lines no one saw. Emptying keeps
 // the buffers, so a stream that fills and empties the view allocates nothing once it has
 // reached its size.
 //
@@ -31,8 +34,8 @@ class LogLineStore {
     struct Line {
         size_t start;         // of its characters in the text
         uint32_t length;      // characters (UTF-16 units)
-        uint32_t wrapped;     // lines it takes at the current width
-        int64_t firstRow;     // the wrapped line it begins on
+        uint32_t wrapped;     // lines it takes at the current width (read through At)
+        int64_t firstRow;     // the wrapped line it begins on (read through At)
         size_t byteStart;     // of its bytes in the byte buffer
         uint32_t byteLength;  // bytes
         uint32_t breakStart;  // of its break opportunities (UTF-8 text only)
@@ -58,11 +61,20 @@ class LogLineStore {
 
     bool Empty() const { return lines.empty(); }
     int LineCount() const { return static_cast<int>(lines.size()); }
-    const Line& At(int line) const { return lines[static_cast<size_t>(line)]; }
+    // A line, wrapped at the current width, as every line before it.
+    const Line& At(int line) const {
+        WrapThrough(line);
+        return lines[static_cast<size_t>(line)];
+    }
     std::string_view Bytes(int line) const;
     std::u16string_view Text(int line) const;
     // Every wrapped line: what the view shows as rows.
-    int64_t RowCount() const { return rows; }
+    int64_t RowCount() const {
+        WrapThrough(LineCount() - 1);
+        return rows;
+    }
+    // RowCount() > limit, found wrapping no more lines than it takes to tell.
+    bool RowsExceed(int64_t limit) const;
     // The line that holds the row (row < RowCount()).
     int LineOfRow(int64_t row) const;
     // The end of the wrapped row of the line that starts at from (from < its length).
@@ -70,7 +82,7 @@ class LogLineStore {
     // The wrapped rows of one line, as [start, end) character offsets within it.
     template <typename F>
     void ForEachRow(int line, F&& f) const {
-        const size_t length = At(line).length;
+        const size_t length = lines[static_cast<size_t>(line)].length;
         size_t p = 0;
         do {
             const size_t end = length == 0 ? 0 : RowEnd(line, p);
@@ -94,12 +106,24 @@ class LogLineStore {
     void DecodeLine(int line);
     std::span<const uint32_t> BreaksOf(const Line& line) const;
     int WrappedCount(const Line& line) const;
+    // Wraps the lines not yet wrapped up to the line (a line before the first: none).
+    void WrapThrough(int line) const {
+        if (line >= wrappedLines) {
+            WrapUpTo(line + 1);
+        }
+    }
+    void WrapUpTo(int end) const;
+    // The lines from first on are to be wrapped anew.
+    void ForgetWrapFrom(int first);
 
     std::vector<char> bytes;
     std::u16string text;
     std::vector<uint32_t> breaks;
-    std::vector<Line> lines;
-    int64_t rows = 0;
+    // The wrap is a cache the const readers complete: each line's wrapped and firstRow,
+    // valid for the lines before wrappedLines, whose rows they are.
+    mutable std::vector<Line> lines;
+    mutable int64_t rows = 0;
+    mutable int wrappedLines = 0;
     CharMetrics metrics;
     int32_t width = 1;
     TextEncoding encoding = TextEncoding::Cp1251;

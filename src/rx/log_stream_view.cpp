@@ -129,7 +129,7 @@ void LogStreamView::SetEncoding(TextEncoding encoding) {
 void LogStreamView::KeepSelectionInText() {
     const auto inside = [this](Position p) {
         p.line = std::min(p.line, store.LineCount() - 1);
-        p.offset = std::min(p.offset, static_cast<int>(store.At(p.line).length));
+        p.offset = std::min(p.offset, static_cast<int>(store.Text(p.line).size()));
         return p;
     };
     anchor = inside(anchor);
@@ -204,6 +204,11 @@ void LogStreamView::clear() {
 int64_t LogStreamView::RowCount() {
     KeepWrapCurrent();
     return store.RowCount();
+}
+
+bool LogStreamView::RowsExceed(int64_t limit) {
+    KeepWrapCurrent();
+    return store.RowsExceed(limit);
 }
 
 int LogStreamView::VisibleRows() const {

@@ -58,6 +58,8 @@ class LogStreamView : public QAbstractScrollArea {
     void AddMenuAction(QAction* action) { menuActions.push_back(action); }
     // The wrapped rows the view holds at its current width and font.
     int64_t RowCount();
+    // RowCount() > limit, wrapping no more of it than it takes to tell.
+    bool RowsExceed(int64_t limit);
     // The text of one line (a line break's line), as shown.
     QString LineText(int line) const;
     const LogLineStore& Store() const { return store; }

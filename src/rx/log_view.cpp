@@ -26,6 +26,10 @@ int LogView::LineCount() {
                                                   : static_cast<int>(rows);
 }
 
+bool LogView::LineCountExceeds(int limit) {
+    return view->RowsExceed(limit);
+}
+
 QStringList LogView::Lines() const {
     QStringList lines;
     const LogLineStore& store = view->Store();

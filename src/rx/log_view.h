@@ -27,6 +27,8 @@ class LogView {
     // The lines the view holds as it shows them: every line break and every wrapped
     // continuation line counts.
     int LineCount();
+    // LineCount() > limit, found without wrapping more lines than it takes to tell.
+    bool LineCountExceeds(int limit);
     // The text of every line break's line, in order; empty when nothing was appended.
     QStringList Lines() const;
     // Empties the view.

@@ -11,7 +11,7 @@ std::string ReceiveState::MakeLogLine(LogDirection direction, std::string_view b
 }
 
 void ReceiveState::TrimLog() {
-    if (view.LineCount() > kMaxLogLines) {
+    if (view.LineCountExceeds(kMaxLogLines)) {
         view.Clear();
     }
 }

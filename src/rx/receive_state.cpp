@@ -444,7 +444,7 @@ bool ReceiveState::AddLogLine(const std::string& line, bool marked,
     }
     ScheduleBatch();
     // The size limit is the housekeeping tick's; it may rest until an entry passes it.
-    if (view.LineCount() > kMaxLogLines) {
+    if (view.LineCountExceeds(kMaxLogLines)) {
         Tell(events.logOverLimit);
     }
     return WriteLogFileLine(line);

@@ -530,4 +530,75 @@ TEST_F(StreamView, CharactersOutOfSightHaveNoPlace) {
     EXPECT_FALSE(view.CharacterRect(view.Store().TextLength() - 1).isNull());
 }
 
+// A flood passes the size limit before anything is drawn and is emptied; what comes after
+// it, perhaps at another width, is drawn. The view then holds the rows Qt's text layout
+// makes of the kept entries alone, the scroll bar spans them, and from the top it shows
+// the first kept entry.
+struct FloodCase {
+    const char* name;
+    int flooded;   // long entries appended before the size limit empties the view
+    int kept;      // entries appended after it
+    int newWidth;  // the view's width before the draw; 0: as it was
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FloodedView : public StreamView, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(FloodedView, ShowsExactlyTheKeptEntries) {
+    const FloodCase& c = GetParam();
+    view.resize(420, view.height());
+    const std::string words = "alpha beta gamma delta " + std::string(70, 'z') + " omega";
+    for (int i = 0; i < c.flooded; ++i) {
+        ASSERT_TRUE(form.AddLogLine("flood " + std::to_string(i) + " " + words));
+    }
+    form.TrimLog();
+    ASSERT_TRUE(view.Store().Empty());
+    std::vector<std::string> kept;
+    for (int i = 0; i < c.kept; ++i) {
+        kept.push_back("kept " + std::to_string(i) + " " + words + std::string(i % 9, 'q'));
+        ASSERT_TRUE(form.AddLogLine(kept.back()));
+    }
+    if (c.newWidth > 0) {
+        view.resize(c.newWidth, view.height());
+    }
+    form.FlushLogView();
+
+    const QFont font = UnshapedFont(view.font());
+    const qreal room = view.viewport()->width() - 2 * LogStreamView::kMargin;
+    int64_t rows = 0;
+    QStringList lines;
+    for (const std::string& entry : kept) {
+        rows += static_cast<int64_t>(QtLineStarts(ViewText(entry), font, room).size());
+        lines << ViewText(entry);
+    }
+    ASSERT_EQ(view.Store().LineCount(), c.kept);
+    EXPECT_EQ(view.RowCount(), rows);
+    EXPECT_EQ(view.toPlainText(), lines.join('\n'));
+    const int visible = (view.viewport()->height() - 2 * LogStreamView::kMargin) / view.RowHeight();
+    QScrollBar* bar = view.verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), std::max<int64_t>(0, rows - visible));
+    EXPECT_EQ(bar->value(), bar->maximum());  // following the newest row
+
+    bar->setValue(0);
+    view.viewport()->repaint();
+    EXPECT_EQ(view.FirstVisibleRow(), 0);
+    EXPECT_EQ(view.PositionAt(QPoint(LogStreamView::kMargin, LogStreamView::kMargin + 1)), 0);
+    EXPECT_EQ(view.LastVisibleRow(), std::min<int64_t>(rows, visible) - 1);
+    // The last kept entry's last character sits on the last row.
+    view.ShowPosition(view.Store().TextLength());
+    EXPECT_EQ(view.LastVisibleRow(), rows - 1);
+    EXPECT_FALSE(view.CharacterRect(view.Store().TextLength() - 1).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StreamView, FloodedView,
+    ::testing::Values(FloodCase{"TrimmedThenDrawnAtTheSameWidth", 2500, 40, 0},
+                      FloodCase{"TrimmedThenResizedBeforeTheDraw", 2500, 40, 333},
+                      FloodCase{"TrimmedThenWidenedBeforeTheDraw", 2500, 40, 900},
+                      FloodCase{"LongLinesUnderTheLimitThenResized", 0, 600, 250}),
+    [](const ::testing::TestParamInfo<FloodCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
