@@ -210,6 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  Then(Then(k32Buffers, std::vector<size_t>(16, 2048)), {1696})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A flood with no line end at all, packets ending at line ends: the threshold cuts it
+// into the packets it would cut without the option.
+TEST_F(FloodWakeUp, AFloodWithoutALineEndIsCutByTheThreshold) {
+    rx.SetPacketOptions({.lineEndPackets = true});
+    const std::string stream(100000, 'x');
+    pipe.Write(stream);
+    Tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pipe.Waiting() == 0; }, 10000))
+        << "left waiting: " << pipe.Waiting();
+    for (int tick = 0; tick < 100 && rx.rxCount > 0; ++tick) {
+        Tick();
+    }
+    const std::vector<size_t> sizes = Sizes();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes, Then(std::vector<size_t>(48, 2048), {1696}));
+    EXPECT_TRUE(Joined() == stream) << "the packets are not the stream";
+}
+
 // A real flood: the device writes as fast as the line takes it while the program runs
 // on its event loop, its clock following real time. Every byte reaches the log file, in
 // order, in packets of at most a buffer that all but the last pass the threshold: no
