@@ -29,7 +29,8 @@ bool RecordReadGap(ReadTimes& times, int32_t now, int32_t& minReadGap, int32_t& 
 // since the last read, at most kMaxReadsPerTick. The tick stands for the ticks the
 // event loop could not run while it drew or handled the user, so a busy window still
 // takes in a full buffer a millisecond; a further read is made only while the previous
-// one emptied the buffer by completing a packet and bytes still wait. Beyond these it
+// one emptied the buffer by completing a packet (or, with packets ending at line ends,
+// its lines) and bytes still wait. Beyond these it
 // reads on only while a whole buffer waits, which the next tick would read and complete
 // at once. The first read and a read across the
 // weekly fall-back stand for one tick.

@@ -201,8 +201,10 @@ void ReceiveState::Tick() {
 }
 
 bool ReceiveState::ReadsFurther(int read, int reads, int taken) {
-    // A further read only takes in what waits behind a packet just completed.
-    if (rxCount > 0 || inputDrained) {
+    // A further read only takes in what waits behind a packet just completed. Packets
+    // that end at line ends leave the start of the next line buffered: the read joins
+    // it, as the next tick's would, or a flood of lines would get one read a tick.
+    if ((rxCount > 0 && !packetOptions.lineEndPackets) || inputDrained) {
         return false;
     }
     // The work of one wake-up is bounded; the port watch continues at once.

@@ -22,6 +22,7 @@
 #include "app/settings_record.h"
 #include "platform/edit_field.h"
 #include "platform/unique_fd.h"
+#include "rx/receive_state.h"
 #include "serial/line_options.h"
 #include "serial/serial_link.h"
 #include "support/recording_environment.h"
@@ -286,5 +287,44 @@ TEST_F(CfgExtraFile, UnknownLinesSurviveRestartsByteForByte) {
     const std::string written = ReadFileBytes(path);
     EXPECT_TRUE(written.starts_with(unknown + "port=COM5\r\n")) << written;
 }
+
+// Values of the received packets' options that the program never writes, as a file
+// edited by hand or damaged holds them: the program starts with the options off, says
+// nothing, and writes the defaults back over them.
+struct DamagedPacketValue {
+    const char* name;
+    std::string lines;  // of the companion
+    friend void PrintTo(const DamagedPacketValue& row, std::ostream* out) { *out << row.name; }
+};
+
+class DamagedPacketValues : public CfgExtraFile,
+                            public ::testing::WithParamInterface<DamagedPacketValue> {};
+
+TEST_P(DamagedPacketValues, StartWithTheOptionsOffAndWriteThemBack) {
+    WriteFileBytes(path, GetParam().lines);
+    TForm1& form = Start();
+    EXPECT_TRUE(form.rx->packetOptions == PacketOptions{});
+    EXPECT_TRUE(env.messages.isEmpty()) << env.messages.join("; ").toStdString();
+    ASSERT_TRUE(form.close());
+    const std::string written = ReadFileBytes(path);
+    EXPECT_NE(written.find("rx.lineend=0\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("rx.check=off\n"), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DamagedPacketValues,
+    ::testing::Values(
+        DamagedPacketValue{"Empty", "rx.lineend=\nrx.check=\n"},
+        DamagedPacketValue{"Garbage", "rx.lineend=\xff\xfe\x01yes\nrx.check=\x80\x81 nmea\n"s},
+        DamagedPacketValue{"HugeNumbers",
+                           "rx.lineend=99999999999999999999999\n"
+                           "rx.check=18446744073709551617\n"},
+        DamagedPacketValue{"Negative", "rx.lineend=-1\nrx.check=-3\n"},
+        DamagedPacketValue{"NamesInAnotherCase", "rx.lineend=TRUE\nrx.check=NMEA\n"},
+        DamagedPacketValue{"BlanksAround", "rx.lineend= 1 \nrx.check= modbus\n"},
+        DamagedPacketValue{"NulInside", "rx.lineend=1\0\nrx.check=tail\0x\n"s},
+        DamagedPacketValue{"AVeryLongValue", "rx.lineend=" + std::string(100000, '1') +
+                                                 "\nrx.check=" + std::string(100000, 'x') + "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

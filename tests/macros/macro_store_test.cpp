@@ -279,4 +279,75 @@ TEST(MacroListPages, AnEmptyPageEqualsAnAbsentOne) {
     EXPECT_TRUE(marked == untouched);
 }
 
+// The bytes at the very end of a record, in its short last page, and a library whose
+// only data are in its last record: stored, copied, compared, saved and loaded as a flat
+// record would be, and cleared back to zeros equal to an untouched record again.
+TEST(MacroListPages, TheLastByteOfTheLastRecord) {
+    struct Row {
+        const char* name;
+        size_t at;  // within the record
+    };
+    const Row rows[] = {
+        {"last byte", kMacroListSize - 1},
+        {"first byte of the last page", (MacroList::kPageCount - 1) * MacroList::kPageSize},
+        {"last byte before the last page", (MacroList::kPageCount - 1) * MacroList::kPageSize - 1}};
+    for (const Row& row : rows) {
+        std::string record(kMacroListSize, '\0');
+        WriteInt32LE(record.data() + kMarkerOffset, kMacroListMarker);
+        record[row.at] = '\xA5';
+        std::string file = ValidFile();
+        file.replace(99 * kMacroListSize, kMacroListSize, record);
+
+        MacroStore store;
+        ASSERT_EQ(store.Load(file), MacroFileState::Valid) << row.name;
+        EXPECT_EQ(FirstDifference(store.List(100).Bytes(), record), std::string::npos) << row.name;
+        const std::string saved = store.FileBytes();
+        ASSERT_EQ(saved.size(), kMacroFileSize) << row.name;
+        EXPECT_EQ(FirstDifference(saved, file), std::string::npos) << row.name;
+        MacroStore again;
+        ASSERT_EQ(again.Load(saved), MacroFileState::Valid) << row.name;
+        EXPECT_TRUE(again.List(100) == store.List(100)) << row.name;
+
+        // A copy holds the byte; the byte cleared, the record equals one of zeros but its
+        // marker, and the copy still differs from it.
+        const MacroList copy = store.List(100);
+        MacroList cleared = store.List(100);
+        std::string zeroed = record;
+        zeroed[row.at] = '\0';
+        cleared.Assign(zeroed);
+        EXPECT_FALSE(cleared == copy) << row.name;
+        MacroList markedOnly;
+        markedOnly.SetMarker(kMacroListMarker);
+        EXPECT_TRUE(cleared == markedOnly) << row.name;
+        EXPECT_TRUE(markedOnly == cleared) << row.name;
+        EXPECT_EQ(FirstDifference(copy.Bytes(), record), std::string::npos) << row.name;
+    }
+}
+
+TEST(MacroListPages, TextsOfTheLastMacroClearedBackToZeros) {
+    MacroStore store;
+    store.ResetAll();
+    const std::string before = store.FileBytes();
+    MacroList& last = store.List(100);
+    last.SetHelp(48, 12, std::string(400, '\xFF'));
+    last.SetCommand(48, std::string(300, '\x80'));
+    last.SetName(48, "name");
+    EXPECT_EQ(last.Help(48, 12), std::string(kHelpLineCapacity, '\xFF'));
+    EXPECT_EQ(last.Marker(), kMacroListMarker);
+    last.SetHelp(48, 12, "");
+    last.SetCommand(48, "");
+    last.SetName(48, "");
+    EXPECT_EQ(last.Help(48, 12), "");
+    MacroStore loaded;
+    ASSERT_EQ(loaded.Load(store.FileBytes()), MacroFileState::Valid);
+    EXPECT_EQ(loaded.List(100).Help(48, 12), "");
+    EXPECT_EQ(loaded.List(100).Command(48), "");
+    EXPECT_EQ(loaded.List(100).Marker(), kMacroListMarker);
+    last.Reset(100);
+    EXPECT_EQ(last.ListName(), "List 100");
+    EXPECT_EQ(FirstDifference(store.FileBytes().substr(0, 99 * kMacroListSize),
+                              before.substr(0, 99 * kMacroListSize)),
+              std::string::npos);
+}
+
 }  // namespace

@@ -139,6 +139,33 @@ TEST_F(FloodWakeUp, AMegabyteWaitingGives512PacketsOf2048InOrder) {
     }
 }
 
+// Numbered lines, each ended by CR LF: every line's place in the stream is recognisable.
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "$GPTXT,line " + std::to_string(i) + ",flood\r\n";
+    }
+    return text;
+}
+
+// With packets ending at line ends a read leaves the start of the next line buffered;
+// a flood of lines is still taken in by the port watch, each line a packet of its own,
+// while the clock stands still.
+TEST_F(FloodWakeUp, ALineFloodIsTakenInLineByLineWithoutTheTicks) {
+    rx.SetPacketOptions({.lineEndPackets = true});
+    const std::string stream = Lines(20000);
+    ASSERT_LT(stream.size(), static_cast<size_t>(BigPipe::kCapacity));
+    pipe.Write(stream);
+    Tick();
+    EXPECT_GT(rx.rxTotalBytes, static_cast<uint32_t>(4 * 2048)) << "one wake-up read little";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pipe.Waiting() == 0 && rx.rxCount == 0; }, 10000))
+        << "left waiting: " << pipe.Waiting() << ", buffered: " << rx.rxCount;
+    ASSERT_EQ(packets.size(), 20000u);
+    EXPECT_EQ(packets.front(), "$GPTXT,line 0,flood\r\n");
+    EXPECT_EQ(packets.back(), "$GPTXT,line 19999,flood\r\n");
+    EXPECT_TRUE(Joined() == stream) << "the packets are not the stream";
+}
+
 // What one wake-up finds waiting, and the packets the ticks make of it: whole buffers
 // complete at once, less than a whole buffer waits for the next tick, which completes it
 // past the threshold or after the quiet time.
@@ -182,6 +209,24 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingRow{"BeyondOneWakeUpsShareTheNextTickGoesOn", 100000, k32Buffers,
                                  Then(Then(k32Buffers, std::vector<size_t>(16, 2048)), {1696})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A flood with no line end at all, packets ending at line ends: the threshold cuts it
+// into the packets it would cut without the option.
+TEST_F(FloodWakeUp, AFloodWithoutALineEndIsCutByTheThreshold) {
+    rx.SetPacketOptions({.lineEndPackets = true});
+    const std::string stream(100000, 'x');
+    pipe.Write(stream);
+    Tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pipe.Waiting() == 0; }, 10000))
+        << "left waiting: " << pipe.Waiting();
+    for (int tick = 0; tick < 100 && rx.rxCount > 0; ++tick) {
+        Tick();
+    }
+    const std::vector<size_t> sizes = Sizes();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes, Then(std::vector<size_t>(48, 2048), {1696}));
+    EXPECT_TRUE(Joined() == stream) << "the packets are not the stream";
+}
 
 // A real flood: the device writes as fast as the line takes it while the program runs
 // on its event loop, its clock following real time. Every byte reaches the log file, in

@@ -106,6 +106,85 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"OptionOffKeepsTheLinesTogether", false, A, {"A\nB\n"}, {}, "A\nB\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The option switched while bytes wait in the buffer, and reads that end in a lone CR:
+// nothing is lost or doubled, and the lines that come after the switch follow it.
+struct SwitchStep {
+    std::string read;  // sent and read by one tick; empty: the option switched instead
+};
+struct SwitchCase {
+    const char* name;
+    friend void PrintTo(const SwitchCase& row, std::ostream* out) { *out << row.name; }
+    bool startOn;
+    DataMode mode;
+    std::vector<SwitchStep> steps;
+    std::vector<std::string> completed;  // once the inactivity time has run out
+};
+
+class SwitchedWhileBuffered : public LineEndPackets,
+                              public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchedWhileBuffered, LoseNothingAndFollowTheSwitch) {
+    const SwitchCase& c = GetParam();
+    (c.mode == DataMode::HEX ? form.RBHEX : form.RBASCII)->setChecked(true);
+    form.state.rxTimeoutMs = 10;  // never runs out between the steps
+    auto* action = form.findChild<QAction*>(QStringLiteral("LineEndPackets"));
+    ASSERT_NE(action, nullptr);
+    if (c.startOn) {
+        action->trigger();
+    }
+    std::string sent;
+    for (const SwitchStep& step : c.steps) {
+        if (step.read.empty()) {
+            action->trigger();
+            continue;
+        }
+        Send(step.read);
+        sent += step.read;
+        Tick();
+    }
+    Tick(20);  // the inactivity time runs out
+    EXPECT_EQ(packets, c.completed);
+    std::string joined;
+    for (const std::string& packet : packets) {
+        joined += packet;
+    }
+    EXPECT_EQ(joined, sent);
+    EXPECT_EQ(form.rx->rxCount, 0);
+}
+
+const SwitchStep kSwitch{""};
+
+INSTANTIATE_TEST_SUITE_P(
+    , SwitchedWhileBuffered,
+    ::testing::Values(
+        SwitchCase{"OffWithThePartOfALineBuffered",
+                   true,
+                   A,
+                   {{"A\nB"}, kSwitch, {"C\nD\n"}},
+                   {"A\n", "BC\nD\n"}},
+        SwitchCase{"OnWithLinesBufferedSplitsThemAtTheNextRead",
+                   false,
+                   A,
+                   {{"A\nB"}, kSwitch, {"C\nD"}},
+                   {"A\n", "BC\n", "D"}},
+        SwitchCase{"OnAndOffAndOnAgain",
+                   true,
+                   A,
+                   {{"A\nB"}, kSwitch, {"C\n"}, kSwitch, {"D\nE"}},
+                   {"A\n", "BC\n", "D\n", "E"}},
+        SwitchCase{"ALoneCrAtTheEndOfEveryRead",
+                   true,
+                   A,
+                   {{"A\r"}, {"B\r"}, {"C\r"}, {"\n"}},
+                   {"A\r", "B\r", "C\r\n"}},
+        SwitchCase{"OffWithALoneCrBuffered", true, A, {{"A\r"}, kSwitch, {"\nB"}}, {"A\r\nB"}},
+        SwitchCase{"HexOffWithThePartOfALineBuffered",
+                   true,
+                   H,
+                   {{"\x01\n\x02"s}, kSwitch, {"\x03\n"s}},
+                   {"\x01\n"s, "\x02\x03\n"s}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A GPS receiver's log replayed byte by byte, a tick after each byte: the inactivity
 // time never runs out, so without the option the sentences stay in one packet; with it
 // each sentence is one entry of the view and of the log file, time-stamped as its own.

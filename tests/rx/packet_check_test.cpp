@@ -7,6 +7,7 @@
 
 #include "gps_log.h"
 #include "rx/packet_check.h"
+#include "tx/command_encoding.h"
 
 namespace {
 
@@ -92,6 +93,88 @@ TEST(CheckPacket, TheGpsLogIsGoodWithEitherCheck) {
         EXPECT_EQ(CheckNmea(sentence), kGood) << sentence;
         EXPECT_EQ(CheckByTail(sentence, "*[XOR_8 (1..n)]$0D$0A", DataMode::ASCII), kGood)
             << sentence;
+    }
+}
+
+// What a send composes, the check by the same tail finds good, for every template, in
+// both modes, over commands of no byte, one byte, fewer bytes than the range skips, and
+// bytes of 0x80 and above; one byte the checksum covers changed, it never finds good.
+TEST(CheckByTail, FindsGoodWhatTheSendComposesOverEveryTemplate) {
+    struct Form {
+        DataMode mode;
+        const char* before;
+        const char* after;
+    };
+    const Form forms[] = {
+        {DataMode::ASCII, "", ""},  {DataMode::ASCII, "*", "$0D$0A"},
+        {DataMode::ASCII, "$", ""}, {DataMode::ASCII, "$", "$0D"},
+        {DataMode::HEX, " ", ""},   {DataMode::HEX, " ", " 0D 0A"},
+    };
+    const std::vector<std::string> asciiCommands = {"", "A", "AB", "\x80\xFF\xC0\x7F"s,
+                                                    ":0103\xE9"s};
+    const std::vector<std::string> hexCommands = {"01", "01 02", "80 FF C0 7F", "FF FF FF FF FF"};
+    for (const Form& form : forms) {
+        for (const std::string_view name : kChecksumTemplates) {
+            const std::string tail = form.before + std::string(name) + form.after;
+            for (const std::string& command :
+                 form.mode == DataMode::ASCII ? asciiCommands : hexCommands) {
+                const std::string packet =
+                    ComposePacket(command, ConvAddStr(tail, command, form.mode), form.mode).packet;
+                const std::string what = "tail \"" + tail + "\", command \"" + command + "\"";
+                EXPECT_EQ(CheckByTail(packet, tail, form.mode), kGood) << what;
+                // Every byte the checksum covers, once each; the LRC of an ASCII command
+                // reads digits, so its other characters count alike.
+                const int position = *FindChecksumTemplate(name);
+                if (KindOfTemplate(position) == ChecksumKind::Lrc8 &&
+                    form.mode == DataMode::ASCII) {
+                    continue;
+                }
+                const size_t covered = ChecksumData(command, form.mode).size();
+                for (size_t at = FirstOfTemplate(position); at < covered; ++at) {
+                    std::string changed = packet;
+                    changed[at] = static_cast<char>(changed[at] ^ 0x01);
+                    EXPECT_NE(CheckByTail(changed, tail, form.mode), kGood)
+                        << what << ", byte " << at << " changed";
+                }
+            }
+        }
+    }
+}
+
+// Packets of no byte, one and two bytes by every check: nothing to say, or bad, never a
+// read past their end (the sanitizer build watches).
+TEST(CheckPacket, ShortPacketsByEveryCheck) {
+    const std::vector<std::string> packets = {"",   "*",  "$",         "\r",       "\n",
+                                              "$*", "*0", "\x01\x02"s, "\xFF\xFE"s};
+    const std::vector<std::string> tails = {"[CRC32(2..n)]", "$[CRC16_MODBUS(0..n)]$0D",
+                                            "[SUM_8(0..n)]", ""};
+    for (const std::string& packet : packets) {
+        EXPECT_EQ(CheckNmea(packet), kNone) << packet;
+        EXPECT_EQ(CheckModbusRtu(packet), kNone) << packet;
+        for (const std::string& tail : tails) {
+            for (const DataMode mode : {DataMode::ASCII, DataMode::HEX}) {
+                EXPECT_NE(CheckByTail(packet, tail, mode), kGood) << packet << " by " << tail;
+            }
+        }
+    }
+}
+
+// NMEA as devices write it: hexadecimal of either case, no "*", a "*" at the very end,
+// an empty sentence.
+TEST(CheckNmea, OddSentences) {
+    const std::vector<CheckRow> rows = {
+        {"lowercase digits", PacketCheck::Nmea, "$GPTXT,8*5b\r\n", kGood},
+        {"uppercase digits", PacketCheck::Nmea, "$GPTXT,8*5B\r\n", kGood},
+        {"lowercase digits, wrong", PacketCheck::Nmea, "$GPTXT,8*5a\r\n", kBad},
+        {"no star", PacketCheck::Nmea, "$GPTXT,01,01,02,hello\r\n", kNone},
+        {"a star at the very end", PacketCheck::Nmea, "$GPTXT,01*", kNone},
+        {"a star before the line end", PacketCheck::Nmea, "$GPTXT,01*\r\n", kNone},
+        {"an empty sentence", PacketCheck::Nmea, "$*00\r\n", kGood},
+        {"a lone star line among good ones", PacketCheck::Nmea,
+         "*\r\n$GPGLL,4916.45,N,12311.12,W,225444,A,*1d\r\n", kGood},
+    };
+    for (const CheckRow& row : rows) {
+        EXPECT_EQ(CheckPacket(row.check, row.packet, row.tail, row.mode), row.verdict) << row.name;
     }
 }
 

@@ -3,6 +3,7 @@
 // fails.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "support/device_fixture.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged_user.h"
 
 namespace {
 
@@ -133,6 +136,136 @@ TEST_F(ReturnWatch, StoppedItReportsNothing) {
     EXPECT_EQ(reports, 0);
 }
 
+// Paths no device can come back at, or whose folders the watch cannot read: the watch
+// sets up what the kernel lets it, reports nothing of its own and does not fail.
+struct HostilePath {
+    const char* name;
+    std::function<std::string(const std::string& root)> make;  // returns the device's path
+    std::vector<WatchPoint> watched;                           // relative to the root
+    bool asNobody = false;  // watched by a user who may search the root and nothing more
+};
+void PrintTo(const HostilePath& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class HostilePaths : public ReturnWatch, public ::testing::WithParamInterface<HostilePath> {};
+
+TEST_P(HostilePaths, WatchWhatTheKernelAllows) {
+    const std::string path = GetParam().make(root);
+    if (GetParam().asNobody) {
+        ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+        UnprivilegedUser nobody;
+        ASSERT_TRUE(nobody.Problem().empty()) << nobody.Problem();
+        watch.Watch({path});
+    } else {
+        watch.Watch({path});
+    }
+    std::vector<WatchPoint> expected;
+    for (WatchPoint point : GetParam().watched) {
+        point.folder = point.folder.empty() ? root : root + "/" + point.folder;
+        expected.push_back(point);
+    }
+    EXPECT_EQ(watch.Watched(), expected);
+    ChangeAndSettle([&] { MakeFile(root + "/unrelated"); });
+    EXPECT_EQ(reports, 0);
+    watch.Stop();
+    EXPECT_TRUE(watch.Watched().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HostilePaths,
+    ::testing::Values(HostilePath{"FolderMissing",
+                                  [](const std::string& root) {
+                                      return root + "/gone/deeper/ttyUSB0";
+                                  },
+                                  {{"", "gone"}}},
+                      HostilePath{"FolderTheUserCannotRead",
+                                  [](const std::string& root) {
+                                      const std::string folder = root + "/closed";
+                                      EXPECT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                                      return folder + "/ttyUSB0";
+                                  },
+                                  {},
+                                  true},
+                      HostilePath{"LongerThanAPath",
+                                  [](const std::string& root) {
+                                      std::string path = root;
+                                      while (path.size() <= PATH_MAX) {
+                                          path += "/" + std::string(200, 'd');
+                                      }
+                                      return path + "/ttyUSB0";
+                                  },
+                                  {{"", std::string(200, 'd')}}},
+                      HostilePath{"NameLongerThanAName",
+                                  [](const std::string& root) {
+                                      return root + "/" + std::string(NAME_MAX + 10, 'n');
+                                  },
+                                  {{"", std::string(NAME_MAX + 10, 'n')}}},
+                      HostilePath{"SymlinkLoopOnTheWay",
+                                  [](const std::string& root) {
+                                      EXPECT_EQ(::symlink("loop", (root + "/loop").c_str()), 0);
+                                      return root + "/loop/ttyUSB0";
+                                  },
+                                  {{"", "loop"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The kernel's watches of the process: one "inotify wd:" line each in the fdinfo of its
+// inotify descriptors.
+int InotifyWatches() {
+    int count = 0;
+    DIR* dir = ::opendir("/proc/self/fdinfo");
+    if (dir == nullptr) {
+        return -1;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        std::ifstream info(std::string("/proc/self/fdinfo/") + entry->d_name);
+        for (std::string line; std::getline(info, line);) {
+            count += line.starts_with("inotify wd:") ? 1 : 0;
+        }
+    }
+    ::closedir(dir);
+    return count;
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (dir == nullptr) {
+        return -1;
+    }
+    while (::readdir(dir) != nullptr) {
+        ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
+
+TEST_F(ReturnWatch, WatchesMovingBetweenFoldersLeaveNoKernelWatchBehind) {
+    const std::vector<std::string> folders = {root + "/a", root + "/b", root + "/a/c"};
+    for (const std::string& folder : folders) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    }
+    watch.Watch({folders[0] + "/tty"});
+    const int descriptors = OpenDescriptors();
+    const int before = InotifyWatches();
+    for (int round = 0; round < 300; ++round) {
+        const std::string& folder = folders[static_cast<size_t>(round) % folders.size()];
+        watch.Watch({folder + "/tty", root + "/missing/tty"}, {folder});
+        ASSERT_EQ(InotifyWatches(), before + 1) << "round " << round;
+        // The folder removed and made again under the watch: it follows it up and back.
+        if (round % 10 == 9 && folder != folders[0]) {
+            ASSERT_EQ(::rmdir(folders[2].c_str()), 0);
+            ASSERT_EQ(::mkdir(folders[2].c_str(), 0700), 0);
+            ChangeAndSettle([&] { MakeFile(root + "/x" + std::to_string(round)); });
+        }
+    }
+    watch.Watch({folders[0] + "/tty"});
+    EXPECT_EQ(InotifyWatches(), before);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    watch.Stop();
+    EXPECT_EQ(InotifyWatches(), before - 1);
+}
+
 // ----- The program's reopen
 
 // How the device comes back behind the link the port bar names.
@@ -176,5 +309,35 @@ INSTANTIATE_TEST_SUITE_P(, DeviceReturn,
                          ::testing::Values(ReturnCase{"ANewLinkRenamedOverTheOld", true},
                                            ReturnCase{"TheLinkRemovedAndMadeAgain", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Many unplugs and returns: each reopen ends its watch, and neither a descriptor nor a
+// kernel watch stays behind from any of them.
+class ManyReturns : public ProgramWithDevice {
+  protected:
+    void SetUp() override {
+        form.AutoConnect->setChecked(true);
+        Connect();
+        form.CheckConnect->start(24 * 3600 * 1000);
+    }
+    void UnplugAndReturn() {
+        device.Unplug();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !form.PortOpen() && Background(form.ComPort) == kYellow; }, kDeadlineMs));
+        device.PlugBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.PortOpen(); }, kDeadlineMs));
+    }
+};
+
+TEST_F(ManyReturns, LeaveNoDescriptorNorWatchBehind) {
+    UnplugAndReturn();  // the first one opens the watch's own descriptor
+    const int descriptors = OpenDescriptors();
+    const int watches = InotifyWatches();
+    for (int cycle = 0; cycle < 25; ++cycle) {
+        ASSERT_NO_FATAL_FAILURE(UnplugAndReturn()) << "cycle " << cycle;
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(InotifyWatches(), watches);
+    EXPECT_TRUE(program.env.messages.isEmpty());
+}
 
 }  // namespace

@@ -371,6 +371,37 @@ TEST(ConvAddStr, WiderChecksumsStayInStepWithTheirMode) {
               "31 32 33 34 35 36 37 38 39 26 39 F4 CB 0D");
 }
 
+// Bytes of 0x80 and above count as the unsigned values they are: the bytes 80..FF in
+// order, and seven FF bytes then 80 (values of another implementation of each CRC).
+TEST(ChecksumValue, BytesOfTheUpperHalf) {
+    std::string upper;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        upper += static_cast<char>(byte);
+    }
+    const std::string ffs = std::string(7, '\xFF') + '\x80';
+    struct Row {
+        const char* name;
+        int position;
+        const std::string& data;
+        uint32_t value;
+    };
+    const Row rows[] = {
+        {"CRC-16/MODBUS of 80..FF", 9, upper, 0xFC65},
+        {"CRC-16/CCITT-FALSE of 80..FF", 12, upper, 0xA3E2},
+        {"CRC-32 of 80..FF", 15, upper, 0x4649F09D},
+        {"CRC-16/MODBUS of FF*7 80", 9, ffs, 0x6F40},
+        {"CRC-16/CCITT-FALSE of FF*7 80", 12, ffs, 0x18A7},
+        {"CRC-32 of FF*7 80", 15, ffs, 0xE1FEB3B1},
+        {"SUM_8 of FF*7 80", 0, ffs, 0x79},
+        {"XOR_8 of FF*7 80", 3, ffs, 0x7F},
+        {"FF - SUM_8 of FF*7 80", 6, ffs, 0x86},
+        {"LRC_8 of FF*7 80", 18, ffs, 0x87},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ChecksumValue(row.position, row.data), row.value) << row.name;
+    }
+}
+
 TEST(CalcCsum, GivesOnlyOneByteValues) {
     EXPECT_EQ(CalcCsum("[CRC16_MODBUS(0..n)]", "123456789"), std::nullopt);
     EXPECT_EQ(CalcCsum("[CRC32(0..n)]", "123456789"), std::nullopt);

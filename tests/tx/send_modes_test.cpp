@@ -2,6 +2,7 @@
 // what each mode does with a macro button, a file line, "Отправить из файла", the period
 // timer and a completed packet; periodic sending, midnight and the period field; the
 // after-answer step; automatic sends that wait for the packet on its way.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 
@@ -277,6 +278,45 @@ TEST_F(SendModes, AfterAnswerWithoutAFileEveryPacketSendsTheCommandLine) {
     EXPECT_EQ(Received(), (Commands{"Q", "Q"}));
     EXPECT_TRUE(program.env.modalWindows.isEmpty());
 }
+
+// Answers that end at line ends, with packets ending at line ends: an answer's last line
+// sends the next command, a line with bytes behind it does not, and a lone CR waits for
+// its LF or the inactivity time.
+struct LineAnswer {
+    const char* name;
+    std::vector<std::string> reads;  // each read by one tick
+    size_t sends;                    // once the inactivity time has run out
+    friend void PrintTo(const LineAnswer& row, std::ostream* out) { *out << row.name; }
+};
+
+class AfterLineAnswers : public SendModes, public ::testing::WithParamInterface<LineAnswer> {};
+
+TEST_P(AfterLineAnswers, SendOncePerLastLine) {
+    auto* lineEnd = form.findChild<QAction*>(QStringLiteral("LineEndPackets"));
+    ASSERT_NE(lineEnd, nullptr);
+    lineEnd->trigger();
+    form.state.rxTimeoutMs = 10;
+    Command("Q");
+    form.RBAfterAns->setChecked(true);
+    for (const std::string& read : GetParam().reads) {
+        Send(read);
+        Tick();
+    }
+    Received();
+    Tick(20);
+    EXPECT_EQ(Received(), Commands(GetParam().sends, "Q"));
+    EXPECT_EQ(form.rx->rxCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AfterLineAnswers,
+    ::testing::Values(LineAnswer{"TwoLinesInOneRead", {"a\r\nb\r\n"}, 1},
+                      LineAnswer{"TwoLinesInTwoReads", {"a\r\n", "b\r\n"}, 2},
+                      LineAnswer{"ALineWithThePartOfTheNextBehindIt", {"a\r\nb"}, 1},
+                      LineAnswer{"ALoneCrWaitsForTheInactivityTime", {"ok\r"}, 1},
+                      LineAnswer{"ALoneCrThenItsLf", {"ok\r", "\n"}, 1},
+                      LineAnswer{"NoLineEnd", {"ok"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SendModes, APeriodicSendThatComesDueWhileAPacketGoesOutWaitsForIt) {
     Command("P");
