@@ -94,11 +94,14 @@ TEST(PlotFeed, HexModeWaitsAndDropsTheLineItCut) {
     EXPECT_EQ(feed.buffer.Value(0, 0), 9.0);
 }
 
-// Which lines of a mixed stream become samples under each filter choice.
+// Which lines of a mixed stream become samples under each filter choice. Plain
+// pointers rather than strings: GCC 12 at -O3 falsely finds a static table of strings
+// used uninitialised.
 struct FilterCase {
     const char* what;
-    PlotLineFilter filter;
-    std::string logFilter;
+    const char* text;
+    bool asLogFilter;
+    const char* logFilter;
     size_t samples;
 };
 
@@ -110,7 +113,7 @@ class PlotLineFilterTest : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(PlotLineFilterTest, TakesOnlyTheLinesHoldingTheText) {
     PlotFeed feed;
-    feed.filter = GetParam().filter;
+    feed.filter = {GetParam().text, GetParam().asLogFilter};
     const std::string stream =
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
         "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,311214,003.1,W*6A\r\n"
@@ -121,12 +124,12 @@ TEST_P(PlotLineFilterTest, TakesOnlyTheLinesHoldingTheText) {
 }
 
 const FilterCase kFilterCases[] = {
-    {"no text: every line", {"", false}, "GPRMC", 4},
-    {"own text", {"GPGGA", false}, "GPRMC", 2},
-    {"own text is case-sensitive", {"gpgga", false}, "", 0},
-    {"own text anywhere in the line", {"546.0", false}, "", 1},
-    {"the log filter's text", {"GPGGA", true}, "GPRMC", 1},
-    {"an empty log filter: every line", {"GPGGA", true}, "", 4},
+    {"no text: every line", "", false, "GPRMC", 4},
+    {"own text", "GPGGA", false, "GPRMC", 2},
+    {"own text is case-sensitive", "gpgga", false, "", 0},
+    {"own text anywhere in the line", "546.0", false, "", 1},
+    {"the log filter's text", "GPGGA", true, "GPRMC", 1},
+    {"an empty log filter: every line", "GPGGA", true, "", 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Filters, PlotLineFilterTest, testing::ValuesIn(kFilterCases));

@@ -36,12 +36,13 @@ TEST(PlotSettings, RoundTripThroughPairs) {
 TEST(PlotSettings, OfTooManyHiddenNamesTheNewestAreKept) {
     PlotSettings settings;
     for (size_t i = 0; i < kMaxHiddenSeries + 3; ++i) {
-        settings.hidden.push_back("s" + std::to_string(i));
+        settings.hidden.push_back('s' +
+                                  std::to_string(i));  // 's', not "s": GCC 12 -O3 warns falsely
     }
     const PlotSettings back = PlotSettingsFromPairs(PlotSettingsToPairs(settings));
     ASSERT_EQ(back.hidden.size(), kMaxHiddenSeries);
     EXPECT_EQ(back.hidden.front(), "s3");
-    EXPECT_EQ(back.hidden.back(), "s" + std::to_string(kMaxHiddenSeries + 2));
+    EXPECT_EQ(back.hidden.back(), 's' + std::to_string(kMaxHiddenSeries + 2));
 }
 
 TEST(PlotSettings, AFilterThatWouldBreakItsLineIsNotKept) {

@@ -49,7 +49,11 @@ void PrintTo(const LazyCase& c, std::ostream* os) {
 std::string Words(int n) {
     std::string line;
     for (int i = 0; i < n; ++i) {
-        line += "w" + std::to_string(i) + std::string(static_cast<size_t>(i % 7), 'x') + " ";
+        // Chars, not one-letter strings: GCC 12 at -O3 falsely finds overlapping copies.
+        line += 'w';
+        line += std::to_string(i);
+        line.append(static_cast<size_t>(i % 7), 'x');
+        line += ' ';
     }
     return line;
 }
