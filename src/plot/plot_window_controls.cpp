@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -119,6 +120,11 @@ void TPlot::BuildControls() {
     Chart->xAxis->setLabel(XAxisBox->currentText());
     Chart->setMouseTracking(true);
     Chart->installEventFilter(this);
+    // The chart takes the focus, so that a keyboard user reaches its menu (Shift+F10 or
+    // the Menu key) as a right click does.
+    Chart->setAccessibleName(QStringLiteral("График"));
+    Chart->setFocusPolicy(Qt::StrongFocus);
+    Chart->setContextMenuPolicy(Qt::CustomContextMenu);
 
     SeriesList = Named(new QListWidget, "SeriesList");
     SeriesList->setAccessibleName(QStringLiteral("Ряды графика"));
@@ -200,4 +206,13 @@ void TPlot::ConnectControls() {
     connect(ClearButton, &QPushButton::clicked, this, &TPlot::ClearClick);
     connect(SavePngButton, &QPushButton::clicked, this, &TPlot::SavePngClick);
     connect(SaveCsvButton, &QPushButton::clicked, this, &TPlot::SaveCsvClick);
+    // The chart's menu does what the buttons above it do, under their captions of the
+    // moment (the pause button's says whether it pauses or resumes).
+    connect(Chart, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(Chart);
+        for (QPushButton* button : {PauseButton, ClearButton, SavePngButton, SaveCsvButton}) {
+            menu.addAction(button->text(), button, &QPushButton::click);
+        }
+        menu.exec(Chart->mapToGlobal(at));
+    });
 }
