@@ -93,6 +93,10 @@ TEST_P(IdleWakeUps, OneTimerTicksOnceASecondAndCarriesTheCheck) {
         [&] { return !form.RxTimer->isActive() && form.housekeeping.Resting(); }, kDeadlineMs));
 
     QSignalSpy reopenAttempts(form.link, &SerialLink::reopening);
+    // A device node of the same name appearing meanwhile (another program's new
+    // pseudo-terminal may take the number of the one unplugged) rightly starts a reopen
+    // attempt of its own; no timer wakes for it.
+    QSignalSpy nodeAppeared(form.link, &SerialLink::deviceMayBeBack);
     events.woken.clear();
     constexpr int kSeconds = 5;
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.Ticks() >= kSeconds; }, kDeadlineMs));
@@ -100,7 +104,8 @@ TEST_P(IdleWakeUps, OneTimerTicksOnceASecondAndCarriesTheCheck) {
     EXPECT_EQ(events.Others(), "");  // the check's own timer included: it stands by
     // The clock followed the test clock, and the check ran in each of its seconds.
     EXPECT_EQ(form.TextTime->text(), program.env.clock.toString(QStringLiteral("HH:mm:ss")));
-    EXPECT_EQ(reopenAttempts.count(), GetParam().deviceAway ? seconds : 0);
+    EXPECT_EQ(reopenAttempts.count(),
+              GetParam().deviceAway ? seconds + static_cast<int>(nodeAppeared.count()) : 0);
     EXPECT_EQ(form.PortOpen(), !GetParam().deviceAway);
 }
 
