@@ -9,49 +9,18 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <ostream>
 
 #include "platform/context_menu_key.h"
 #include "platform/edit_field.h"
 #include "rx/log_stream_view.h"
+#include "support/menu_probe.h"
 #include "support/window_fixture.h"
 
 namespace {
-
-constexpr int kDeadlineMs = 10000;
-
-// The texts of the entries of the menu that open() brings up, without the shortcuts that
-// Qt's edit fields write after a tab, the separators left out;
-// the menu is closed again. Works for menus that open() waits on (exec) and for those it
-// leaves open (popup).
-QStringList MenuTexts(const std::function<void()>& open) {
-    QStringList texts;
-    bool seen = false;
-    std::function<void()> look = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            QTimer::singleShot(10, look);
-            return;
-        }
-        for (const QAction* action : menu->actions()) {
-            if (!action->isSeparator()) {
-                texts << action->text().section(QLatin1Char('\t'), 0, 0);
-            }
-        }
-        seen = true;
-        menu->close();
-    };
-    QTimer::singleShot(0, look);
-    open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, kDeadlineMs)) << "no menu opened";
-    return texts;
-}
 
 void RightClick(QWidget* widget) {
     const QPoint at(5, 5);
@@ -91,7 +60,7 @@ void ExpectNoEnglish(const QStringList& texts) {
 }
 
 TEST_F(ContextMenus, TheLogViewsCopyEntriesAreRussian) {
-    const QStringList texts = MenuTexts([&] { RightClick(form.MainWindow->viewport()); });
+    const QStringList texts = MenuEntries([&] { RightClick(form.MainWindow->viewport()); });
     EXPECT_TRUE(texts.contains(QStringLiteral("&Копировать"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Выделить всё"))) << texts.join('|').toStdString();
     // The program's own entries stay as they are.
@@ -112,7 +81,7 @@ class EditFieldMenus : public ContextMenus, public ::testing::WithParamInterface
 
 TEST_P(EditFieldMenus, QtsEntriesAreRussian) {
     QLineEdit* field = GetParam().field(form);
-    const QStringList texts = MenuTexts([&] { RightClick(field); });
+    const QStringList texts = MenuEntries([&] { RightClick(field); });
     for (const QString& entry : kRussianEditEntries) {
         EXPECT_TRUE(texts.contains(entry))
             << entry.toStdString() << " not in " << texts.join('|').toStdString();
@@ -147,9 +116,9 @@ class ShiftF10 : public ContextMenus, public ::testing::WithParamInterface<KeyCa
 TEST_P(ShiftF10, OpensTheMenuOfTheFocusedControl) {
     QWidget* focus = GetParam().focus(form);
     focus->setFocus();
-    const QStringList byMouse = MenuTexts([&] { RightClick(GetParam().clicked(form)); });
+    const QStringList byMouse = MenuEntries([&] { RightClick(GetParam().clicked(form)); });
     ASSERT_FALSE(byMouse.isEmpty());
-    const QStringList byKey = MenuTexts([&] { PressShiftF10(focus); });
+    const QStringList byKey = MenuEntries([&] { PressShiftF10(focus); });
     EXPECT_EQ(byKey, byMouse);
 }
 

@@ -15,16 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "plot/plot_csv.h"
 #include "plot/plot_window.h"
+#include "support/menu_probe.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
 
@@ -94,32 +92,6 @@ TEST_F(PlotWindowTest, PauseFreezesThePictureWhileSamplesKeepArriving) {
     EXPECT_EQ(Drawn(0), 5);
 }
 
-// Opens the menu that open() brings up, reads its entries, then chooses the entry
-// choose (or none: -1) and waits for open() to return.
-QStringList MenuEntries(const std::function<void()>& open, int choose) {
-    QStringList texts;
-    bool seen = false;
-    std::function<void()> look = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            QTimer::singleShot(10, look);
-            return;
-        }
-        for (const QAction* action : menu->actions()) {
-            texts << action->text();
-        }
-        seen = true;
-        if (choose >= 0 && choose < menu->actions().size()) {
-            menu->actions()[choose]->trigger();
-        }
-        menu->close();
-    };
-    QTimer::singleShot(0, look);
-    open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, kDeadlineMs)) << "no menu opened";
-    return texts;
-}
-
 // The chart's menu, from a right click or from the keyboard on the focused chart, does
 // what the buttons do, under their captions of the moment.
 TEST_F(PlotWindowTest, TheChartsMenuDoesWhatTheButtonsDo) {
@@ -128,7 +100,7 @@ TEST_F(PlotWindowTest, TheChartsMenuDoesWhatTheButtonsDo) {
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, plot.Chart->mapToGlobal(at));
         QApplication::sendEvent(plot.Chart, &click);
     };
-    EXPECT_EQ(MenuEntries(rightClick, -1),
+    EXPECT_EQ(MenuEntries(rightClick),
               (QStringList{"Пауза", "Очистить", "Сохранить PNG", "Сохранить CSV"}));
     QApplication::setActiveWindow(&plot);
     plot.Chart->setFocus();
@@ -136,7 +108,7 @@ TEST_F(PlotWindowTest, TheChartsMenuDoesWhatTheButtonsDo) {
     const auto shiftF10 = [&] { QTest::keyClick(plot.Chart, Qt::Key_F10, Qt::ShiftModifier); };
     EXPECT_EQ(MenuEntries(shiftF10, 0).value(0), QStringLiteral("Пауза"));
     EXPECT_EQ(plot.PauseButton->text(), QStringLiteral("Продолжить"));
-    EXPECT_EQ(MenuEntries(shiftF10, -1).value(0), QStringLiteral("Продолжить"));
+    EXPECT_EQ(MenuEntries(shiftF10).value(0), QStringLiteral("Продолжить"));
     Feed("a=1\r\n");
     ASSERT_TRUE(CountShows(1));
     MenuEntries(rightClick, 1);

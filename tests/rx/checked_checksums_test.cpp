@@ -21,20 +21,8 @@ const std::string kGood = "$GPGLL,4916.45,N,12311.12,W,225444,A,*1D\r\n";
 const std::string kBad = "$GPGLL,4916.45,N,12311.12,W,225444,A,*1E\r\n";
 const QString kBadCountLine = QStringLiteral("Пакетов с неверной контрольной суммой: ");
 
-class CheckedChecksums : public RecordedReceive {
+class CheckedChecksums : public RecordedPackets {
   protected:
-    std::vector<std::string> packets;  // what the plot gets
-
-    void SetUp() override {
-        RecordedReceive::SetUp();
-        auto plot = form.rx->events.packet;
-        form.rx->events.packet = [this, plot](std::string_view packet, DataMode mode) {
-            packets.emplace_back(packet);
-            if (plot) {
-                plot(packet, mode);
-            }
-        };
-    }
     void Choose(const char* objectName) {
         auto* action = form.findChild<QAction*>(QString::fromLatin1(objectName));
         ASSERT_NE(action, nullptr) << objectName;

@@ -18,20 +18,8 @@ namespace {
 
 using namespace std::string_literals;
 
-class LineEndPackets : public RecordedReceive {
+class LineEndPackets : public RecordedPackets {
   protected:
-    std::vector<std::string> packets;  // every completed packet, as the plot gets it
-
-    void SetUp() override {
-        RecordedReceive::SetUp();
-        auto plot = form.rx->events.packet;
-        form.rx->events.packet = [this, plot](std::string_view packet, DataMode mode) {
-            packets.emplace_back(packet);
-            if (plot) {
-                plot(packet, mode);
-            }
-        };
-    }
     // The option as the user turns it on: its entry in the log view's menu.
     void TurnOn() {
         auto* action = form.findChild<QAction*>(QStringLiteral("LineEndPackets"));

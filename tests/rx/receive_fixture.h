@@ -8,6 +8,9 @@
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
@@ -88,5 +91,23 @@ class RecordedReceive : public ReceiveFixture {
     std::string FileBytes() {
         form.FlushLogView();
         return ReadFileBytes(program.folder.File(kLogFileName));
+    }
+};
+
+// As above, and every completed packet is kept as the plot gets it (and still passed on
+// to the plot).
+class RecordedPackets : public RecordedReceive {
+  protected:
+    std::vector<std::string> packets;
+
+    void SetUp() override {
+        RecordedReceive::SetUp();
+        auto plot = form.rx->events.packet;
+        form.rx->events.packet = [this, plot](std::string_view packet, DataMode mode) {
+            packets.emplace_back(packet);
+            if (plot) {
+                plot(packet, mode);
+            }
+        };
     }
 };
