@@ -370,32 +370,32 @@ bool ReceiveState::CompleteLines(bool answerDrivesSending) {
     if (!packetOptions.lineEndPackets) {
         return true;
     }
-    for (;;) {
-        const size_t length =
-            LineEndPacketLength(std::string_view(rxBuffer.data(), static_cast<size_t>(rxCount)));
-        if (length == 0) {
-            return true;
-        }
-        if (!CompleteFirst(length, answerDrivesSending)) {
-            return false;
-        }
+    const auto count = static_cast<size_t>(rxCount);
+    size_t length = LineEndPacketLength(std::string_view(rxBuffer.data(), count));
+    if (length == 0) {
+        return true;
     }
-}
-
-bool ReceiveState::CompleteFirst(size_t length, bool answerDrivesSending) {
-    const auto rest = static_cast<int32_t>(static_cast<size_t>(rxCount) - length);
-    if (rest == 0) {
-        return CompletePacket(true, answerDrivesSending);
+    if (length == count) {
+        return CompletePacket(true, answerDrivesSending);  // one whole line: as it stands
     }
-    // The line is completed as if the device had paused after it; what follows it waits
-    // behind it, as if it had come after the pause. A line with bytes behind it drives
-    // no send, as an answer with bytes waiting behind it never does.
-    std::array<char, kRxBufferSize> after;
-    std::copy_n(rxBuffer.data() + length, rest, after.data());
-    rxCount = static_cast<int32_t>(length);
-    const bool logged = CompletePacket(true, false);
-    std::copy_n(after.data(), rest, rxBuffer.data());
-    rxCount = rest;
+    // Each line is completed as if the device had paused after it; what follows it waits
+    // behind it, as if it had come after the pause. The held bytes are put aside once and
+    // each line is put in front of the buffer in turn, so a read of many short lines
+    // costs one copy, not one for each line. A line with bytes behind it drives no send,
+    // as an answer with bytes waiting behind it never does.
+    std::array<char, kRxBufferSize> held;
+    std::copy_n(rxBuffer.data(), count, held.data());
+    size_t start = 0;
+    bool logged = true;
+    while (length != 0 && logged) {
+        std::copy_n(held.data() + start, length, rxBuffer.data());
+        rxCount = static_cast<int32_t>(length);
+        start += length;
+        logged = CompletePacket(true, answerDrivesSending && start == count);
+        length = LineEndPacketLength(std::string_view(held.data() + start, count - start));
+    }
+    std::copy_n(held.data() + start, count - start, rxBuffer.data());
+    rxCount = static_cast<int32_t>(count - start);
     return logged;
 }
 

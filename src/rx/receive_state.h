@@ -328,8 +328,6 @@ class ReceiveState : public QObject {
     QTimer leftPacketTimer;
 
   private:
-    // Completes the first length buffered bytes as a packet and keeps the rest.
-    bool CompleteFirst(size_t length, bool answerDrivesSending);
     // Whether the tick makes a further read after read reads (reads: those of the ticks
     // it stands for) that took in taken bytes.
     bool ReadsFurther(int read, int reads, int taken);
