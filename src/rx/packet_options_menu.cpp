@@ -2,19 +2,14 @@
 // ends at each line end, and which checksum the entries are checked against (one of
 // four, checked).
 #include <QAction>
-#include <QActionGroup>
 
 #include "rx/log_stream_view.h"
+#include "rx/menu_choices.h"
 #include "rx/receive_state.h"
 
 namespace {
 
-struct CheckChoice {
-    PacketCheck check;
-    const char* objectName;
-    const char* text;  // UTF-8
-};
-constexpr CheckChoice kCheckChoices[] = {
+constexpr MenuChoice<PacketCheck> kCheckChoices[] = {
     {PacketCheck::Off, "CheckOff", "Контрольная сумма: не проверять"},
     {PacketCheck::Nmea, "CheckNmea", "Контрольная сумма: NMEA (*hh)"},
     {PacketCheck::ModbusRtu, "CheckModbusRtu", "Контрольная сумма: Modbus RTU (CRC-16)"},
@@ -34,25 +29,12 @@ void ReceiveState::ConnectPacketMenu() {
         chosen.lineEndPackets = on;
         SetPacketOptions(chosen);
     });
-    auto* group = new QActionGroup(this);
-    group->setExclusive(true);
-    for (const CheckChoice& choice : kCheckChoices) {
-        auto* action = new QAction(QString::fromUtf8(choice.text), group);
-        action->setObjectName(QString::fromLatin1(choice.objectName));
-        action->setCheckable(true);
-        action->setChecked(choice.check == packetOptions.check);
-        logView->AddMenuAction(action);
-        checkActions[static_cast<size_t>(choice.check)] = action;
-        const PacketCheck check = choice.check;
-        QObject::connect(action, &QAction::triggered, this, [this, check] {
-            PacketOptions chosen = packetOptions;
-            chosen.check = check;
-            SetPacketOptions(chosen);
-        });
-    }
-    auto* separator = new QAction(this);
-    separator->setSeparator(true);
-    logView->AddMenuAction(separator);
+    checkActions = AddMenuChoices(*logView, this, kCheckChoices, packetOptions.check,
+                                  [this](PacketCheck check) {
+                                      PacketOptions chosen = packetOptions;
+                                      chosen.check = check;
+                                      SetPacketOptions(chosen);
+                                  });
 }
 
 void ReceiveState::SetPacketOptions(const PacketOptions& options) {
