@@ -7,6 +7,7 @@ kilobytes of each kind of mapping: the heap, the program's and each library's pa
 fonts, shared memory (the X backing store), thread stacks, other anonymous memory.
 
     tools/idle_memory.py [--program build/src/quillon] [--display :77] [--settle 5]
+                         [--each-library]
 
 Without a running X server on the display it starts Xvfb there (and ends it after).
 """
@@ -21,7 +22,7 @@ import tempfile
 import time
 
 
-def Kinds(smaps):
+def Kinds(smaps, each_library=False):
     """Resident and private dirty kB per kind of mapping, from the text of smaps."""
     kinds = {}
     name = None
@@ -29,7 +30,7 @@ def Kinds(smaps):
     for line in smaps.splitlines():
         match = header.match(line)
         if match:
-            name = Kind(match.group(1).strip())
+            name = Kind(match.group(1).strip(), each_library)
             kinds.setdefault(name, [0, 0, 0])
             continue
         field, _, rest = line.partition(":")
@@ -40,7 +41,7 @@ def Kinds(smaps):
     return kinds
 
 
-def Kind(path):
+def Kind(path, each_library=False):
     if path == "":
         return "[anonymous: malloc arenas, thread stacks, Qt pools]"
     if path.startswith("[stack"):
@@ -58,7 +59,7 @@ def Kind(path):
     if base.startswith(("libQt6", "libqxcb", "libqoffscreen")):
         return base
     if ".so" in base:
-        return "other libraries"
+        return base if each_library else "other libraries"
     return base
 
 
@@ -81,6 +82,8 @@ def main():
     parser.add_argument("--program", default=os.path.join(here, "..", "build", "src", "quillon"))
     parser.add_argument("--display", default=":77")
     parser.add_argument("--settle", type=float, default=5.0)
+    parser.add_argument("--each-library", action="store_true",
+                        help="a line for every library instead of one for the non-Qt ones")
     args = parser.parse_args()
 
     xvfb = None
@@ -99,7 +102,7 @@ def main():
     try:
         time.sleep(args.settle)
         with open("/proc/%d/smaps" % program.pid) as f:
-            kinds = Kinds(f.read())
+            kinds = Kinds(f.read(), args.each_library)
         with open("/proc/%d/smaps_rollup" % program.pid) as f:
             rollup = f.read()
         with open("/proc/%d/status" % program.pid) as f:

@@ -1,8 +1,10 @@
 #include "app/app_windows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPixmap>
 #include <QThreadPool>
 #include <cstdio>
 
@@ -28,8 +30,11 @@ AppWindows::AppWindows(const std::string& portListRoot)
     Form1.OpenPortError = &OpenPortError;
     SetAccessibleNames(OpenPortError);
     // The plot's own settings wait beside the record; the main window read them first.
-    Plot.ApplySettings(PlotSettingsFromPairs(Form1.files.settingsExtra.Values()));
-    Form1.Plot = &Plot;
+    Form1.MakePlot = [this] {
+        Plot = std::make_unique<TPlot>();
+        Plot->ApplySettings(PlotSettingsFromPairs(Form1.files.settingsExtra.Values()));
+        return Plot.get();
+    };
 }
 
 void EndProgramWithMainWindow(const TForm1& form) {
@@ -38,6 +43,21 @@ void EndProgramWithMainWindow(const TForm1& form) {
     QObject::connect(&form, &TForm1::Closed, QCoreApplication::instance(),
                      [] { QCoreApplication::exit(0); });
 }
+
+namespace {
+
+// The window's icon in the sizes window managers show, 16 to 128 pixels: the 256-pixel
+// one alone would be held decoded (256 kB) for a title bar's 16 pixels.
+QIcon WindowIcon() {
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString& size : sizes.entryList()) {
+        icon.addPixmap(QPixmap(sizes.filePath(size + QStringLiteral("/quillon.png")), "PNG"));
+    }
+    return icon;
+}
+
+}  // namespace
 
 void SetUpApplication() {
     IgnoreFileSizeSignal();
@@ -48,7 +68,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(ProgramVersion());
     RegisterResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillon.png")));
+    QApplication::setWindowIcon(WindowIcon());
     new ContextMenuKey(QCoreApplication::instance());
     if (!InstallQtTranslation(*QCoreApplication::instance())) {
         std::fprintf(stderr,

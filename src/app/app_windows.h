@@ -1,6 +1,8 @@
 #pragma once
 // The program's windows, created in their fixed order; all but the main window start
 // hidden. Destroyed in the reverse order.
+#include <memory>
+
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/open_port_window.h"
@@ -18,8 +20,9 @@ struct AppWindows {
     TInfo Info;
     TFormEditCmd FormEditCmd;
     TOpenPortError OpenPortError;
-    // Not one of the six windows of the design: the plot, created after them.
-    TPlot Plot;
+    // Not one of the six windows of the design: the plot, made when it is first shown
+    // (Form1.ShowPlot), with the settings the main window read; null before.
+    std::unique_ptr<TPlot> Plot;
 };
 
 // The program ends with its main window: once its close has gone through, the event

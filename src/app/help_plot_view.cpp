@@ -254,6 +254,9 @@ void ConnectPlot(TForm1& form) {
 }
 
 void TForm1::ShowPlot() {
+    if (Plot == nullptr && MakePlot) {
+        Plot = MakePlot();
+    }
     if (Plot == nullptr) {
         return;
     }

@@ -4,6 +4,7 @@
 // src/app shows one of them (the steps between the view files: app/view_steps.h).
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,7 +59,10 @@ class TForm1 : public QWidget {
     TInfo* Info = nullptr;
     TFormEditCmd* FormEditCmd = nullptr;
     TOpenPortError* OpenPortError = nullptr;
+    // The plot window is made the first time it is shown (MakePlot, given by whoever owns
+    // it): until then the program holds neither its chart nor its controls. Null before.
     TPlot* Plot = nullptr;
+    std::function<TPlot*()> MakePlot;
 
     AppState state;
 

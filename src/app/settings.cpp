@@ -164,9 +164,11 @@ bool SaveSettings(TForm1& form) {
                 form.files.settingsExtra.Set(key, value);
             }
         }
-        if (form.Plot != nullptr) {
-            form.files.settingsExtra.SetAll(PlotSettingsToPairs(form.Plot->Settings()));
-        }
+        // A plot never shown keeps the choices read at the start (normalised as an open
+        // plot would give them back).
+        form.files.settingsExtra.SetAll(PlotSettingsToPairs(
+            form.Plot != nullptr ? form.Plot->Settings()
+                                 : PlotSettingsFromPairs(form.files.settingsExtra.Values())));
         failure = WriteCfgExtra(kCfgExtraFileName, form.files.settingsExtra);
     }
     if (failure.Failed()) {

@@ -70,7 +70,10 @@ TEST_F(StartUp, StatisticsStartEmpty) {
 }
 
 TEST_F(StartUp, ProgramHasItsIcon) {
-    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (const int size : {16, 22, 24, 32, 48, 64, 128}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
     EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Quillon"));
 }
 

@@ -1,6 +1,7 @@
 // The plot in the program: shown from the log view's menu entry or its shortcut, fed
 // with what the device sends, its settings kept beside the settings record.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -37,10 +38,33 @@ TEST_F(PlotInTheProgram, MenuEntryWithItsShortcutShowsThePlot) {
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->text(), QStringLiteral("Показать график"));
     EXPECT_EQ(show->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-    ASSERT_NE(form.Plot, nullptr);
-    EXPECT_FALSE(form.Plot->isVisible());
     show->trigger();
+    ASSERT_NE(form.Plot, nullptr);
     EXPECT_TRUE(form.Plot->isVisible());
+}
+
+// Until it is first shown the plot window does not exist: no chart, no controls, no
+// memory of theirs; the first showing makes it, later ones show the same window.
+TEST_F(PlotInTheProgram, IsMadeTheFirstTimeItIsShown) {
+    const auto charts = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            count += widget->inherits("QCustomPlot") ? 1 : 0;
+        }
+        return count;
+    };
+    Connect();
+    device.Answer("t=1.5\n");
+    ASSERT_TRUE(WaitFor([&] { return form.MainWindow->toPlainText().contains("t=1.5"); }));
+    EXPECT_EQ(form.Plot, nullptr);
+    EXPECT_EQ(charts(), 0);
+    form.ShowPlot();
+    ASSERT_NE(form.Plot, nullptr);
+    TPlot* const first = form.Plot;
+    first->close();
+    form.ShowPlot();
+    EXPECT_EQ(form.Plot, first);
+    EXPECT_EQ(charts(), 1);
 }
 
 TEST_F(PlotInTheProgram, LinesTheDeviceSendsBecomeSamples) {
@@ -83,10 +107,18 @@ TEST_F(PlotInTheProgram, SettingsComeBackAfterARestart) {
     chosen.filter = "\xD0\xA2=";  // "Т=" in UTF-8
     chosen.filterAsLog = false;
     chosen.hidden = {"$GPGGA.9", "\xD1\x82"};
+    form.ShowPlot();
     form.Plot->ApplySettings(chosen);
     ASSERT_TRUE(form.close());
-    program.windows.reset();
-    program.windows = std::make_unique<AppWindows>(program.folder.File("sys"));
+    // A run that never shows the plot keeps its settings for the next one.
+    for (const bool show : {false, true}) {
+        program.windows.reset();
+        program.windows = std::make_unique<AppWindows>(program.folder.File("sys"));
+        if (!show) {
+            ASSERT_TRUE(program.windows->Form1.close());
+        }
+    }
+    program.windows->Form1.ShowPlot();
     const PlotSettings back = program.windows->Form1.Plot->Settings();
     EXPECT_EQ(back.samples, 5000u);
     EXPECT_FALSE(back.autoScale);
@@ -123,9 +155,10 @@ TEST_P(PlotPlaceFromTheFile, OpensOnTheScreenAndNoLargerThanIt) {
                        "\nplot.width=" + row.width + "\nplot.height=" + row.height + "\n");
     AppWindows windows(folder.File("sys"));
     windows.Form1.ShowPlot();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.Plot));
-    const QRect area = windows.Plot.screen()->availableGeometry();
-    const QRect place(windows.Plot.pos(), windows.Plot.size());
+    ASSERT_NE(windows.Plot, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.Plot.get()));
+    const QRect area = windows.Plot->screen()->availableGeometry();
+    const QRect place(windows.Plot->pos(), windows.Plot->size());
     EXPECT_TRUE(area.contains(place))
         << place.x() << ", " << place.y() << ", " << place.width() << " x " << place.height();
     EXPECT_TRUE(env.messages.isEmpty());
