@@ -53,18 +53,19 @@ TEST_F(PlotInTheProgram, IsMadeTheFirstTimeItIsShown) {
         }
         return count;
     };
+    const int before = charts();  // of other windows of this process
     Connect();
     device.Answer("t=1.5\n");
     ASSERT_TRUE(WaitFor([&] { return form.MainWindow->toPlainText().contains("t=1.5"); }));
     EXPECT_EQ(form.Plot, nullptr);
-    EXPECT_EQ(charts(), 0);
+    EXPECT_EQ(charts(), before);
     form.ShowPlot();
     ASSERT_NE(form.Plot, nullptr);
     TPlot* const first = form.Plot;
     first->close();
     form.ShowPlot();
     EXPECT_EQ(form.Plot, first);
-    EXPECT_EQ(charts(), 1);
+    EXPECT_EQ(charts(), before + 1);
 }
 
 TEST_F(PlotInTheProgram, LinesTheDeviceSendsBecomeSamples) {
