@@ -16,8 +16,8 @@
 #include <cstdlib>
 
 #include "rx/log_view_accessible.h"
-#include "rx/rx_render.h"
 #include "rx/steady_scroll_bar.h"
+#include "rx/view_encoding.h"
 
 namespace {
 
