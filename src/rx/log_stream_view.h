@@ -14,12 +14,6 @@
 #include "rx/log_line_store.h"
 #include "rx/row_painter.h"
 
-// The advances of the characters the view shows, in that font: the table of the
-// Windows-1251 characters at once, any other character when it is first needed.
-CharMetrics ViewMetrics(const QFont& font);
-// The font as the view draws it: without shaping, every character its own glyph.
-QFont UnshapedFont(QFont font);
-
 class QAction;
 class SteadyScrollBar;
 
