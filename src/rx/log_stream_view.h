@@ -6,6 +6,11 @@
 // user reads further back it stays where it is. The few members named as Qt's text views
 // name them (toPlainText, document()->blockCount(), clear, isReadOnly) answer as a
 // read-only QPlainTextEdit with the same text would.
+//
+// Its members are defined by concern: the text, the wrap and the scroll bar in
+// log_stream_view.cpp, the drawing in log_stream_view_painting.cpp, rows and points in
+// log_stream_view_positions.cpp, selection, keys and the menu in
+// log_stream_view_selection.cpp.
 #include <QAbstractScrollArea>
 #include <QString>
 #include <cstdint>
