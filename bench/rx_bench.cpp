@@ -12,10 +12,10 @@
 #include <random>
 
 #include "rx/log_line.h"
-#include "rx/log_stream_view.h"
 #include "rx/receive_state.h"
 #include "rx/row_painter.h"
 #include "rx/rx_render.h"
+#include "rx/view_font.h"
 #include "stream_harness.h"
 
 namespace {

@@ -42,3 +42,8 @@ void ReceiveState::CloseLogFile() {
         ReportWriteFailure(logFileName);
     }
 }
+
+void ReceiveState::ReportWriteFailure(const std::string& name) {
+    Env().MessageBox(messageParent,
+                     FileErrorText(SystemFailure(file.LastError(), FileAction::Write, name)));
+}

@@ -6,6 +6,11 @@
 // user reads further back it stays where it is. The few members named as Qt's text views
 // name them (toPlainText, document()->blockCount(), clear, isReadOnly) answer as a
 // read-only QPlainTextEdit with the same text would.
+//
+// Its members are defined by concern: the text, the wrap and the scroll bar in
+// log_stream_view.cpp, the drawing in log_stream_view_painting.cpp, rows and points in
+// log_stream_view_positions.cpp, selection, keys and the menu in
+// log_stream_view_selection.cpp.
 #include <QAbstractScrollArea>
 #include <QString>
 #include <cstdint>
@@ -13,12 +18,6 @@
 
 #include "rx/log_line_store.h"
 #include "rx/row_painter.h"
-
-// The advances of the characters the view shows, in that font: the table of the
-// Windows-1251 characters at once, any other character when it is first needed.
-CharMetrics ViewMetrics(const QFont& font);
-// The font as the view draws it: without shaping, every character its own glyph.
-QFont UnshapedFont(QFont font);
 
 class QAction;
 class SteadyScrollBar;

@@ -485,8 +485,3 @@ bool ReceiveState::WriteLogFileLine(const std::string& line) {
     ReportWriteFailure(logFileName);
     return false;
 }
-
-void ReceiveState::ReportWriteFailure(const std::string& name) {
-    Env().MessageBox(messageParent,
-                     FileErrorText(SystemFailure(file.LastError(), FileAction::Write, name)));
-}

@@ -1,7 +1,6 @@
 #include "rx/rx_render.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/text_codec.h"
 #include "rx/view_encoding.h"
@@ -10,29 +9,6 @@ namespace {
 
 constexpr char kNulText[] = "<NULL>";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// The Unicode character of every byte as the view shows it: control pictures below 32
-// and for DEL, Windows-1251 above. Built once; decoding byte by byte through a table keeps the view
-// fast enough for a stream of megabytes.
-const std::array<char16_t, 256>& ViewCharacters() {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        for (int b = 0; b < 32; ++b) {
-            t[b] = static_cast<char16_t>(0x2400 + b);
-        }
-        for (int b = 32; b < 256; ++b) {
-            const char byte = static_cast<char>(b);
-            const QString one = FromCp1251(std::string_view(&byte, 1));
-            t[b] = one.size() == 1 ? one.at(0).unicode() : u'\uFFFD';
-        }
-        // DEL is a control character too, and 0x98 is no character in Windows-1251:
-        // both stay visible.
-        t[0x7F] = u'\u2421';
-        t[0x98] = u'\uFFFD';
-        return t;
-    }();
-    return table;
-}
 
 }  // namespace
 
@@ -101,14 +77,6 @@ std::string_view ShownPart(std::string_view entry) {
         entry.remove_suffix(1);
     }
     return entry;
-}
-
-char16_t ViewCharacter(unsigned char byte) {
-    return ViewCharacters()[byte];
-}
-
-const std::array<char16_t, 256>& ViewCharacterTable() {
-    return ViewCharacters();
 }
 
 void AppendViewText(QString& out, std::string_view entry, TextEncoding encoding) {

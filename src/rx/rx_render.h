@@ -2,7 +2,6 @@
 // How received bytes become the body of a log entry, and how an entry becomes the text
 // the log view shows.
 #include <QString>
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -35,7 +34,3 @@ QString ViewText(std::string_view entry, TextEncoding encoding = TextEncoding::C
 // The part of an entry the view shows: up to its first NUL, without the line end that
 // ends it. Its CR LF pairs are the view's line breaks.
 std::string_view ShownPart(std::string_view entry);
-// The character the view shows for a byte of a Windows-1251 line (never CR LF, which
-// breaks it), and all 256 of them.
-char16_t ViewCharacter(unsigned char byte);
-const std::array<char16_t, 256>& ViewCharacterTable();

@@ -5,12 +5,34 @@
 #include <optional>
 
 #include "rx/log_line.h"
-#include "rx/rx_render.h"
 
 namespace {
 
 // The character shown for a byte that is not part of a well-formed UTF-8 sequence.
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
+
+// The Unicode character of every byte as the view shows it: control pictures below 32
+// and for DEL, Windows-1251 above. Built once; decoding byte by byte through a table
+// keeps the view fast enough for a stream of megabytes.
+const std::array<char16_t, 256>& ViewCharacters() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 32; ++b) {
+            t[b] = static_cast<char16_t>(0x2400 + b);
+        }
+        for (int b = 32; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString one = FromCp1251(std::string_view(&byte, 1));
+            t[b] = one.size() == 1 ? one.at(0).unicode() : kReplacementCharacter;
+        }
+        // DEL is a control character too, and 0x98 is no character in Windows-1251:
+        // both stay visible.
+        t[0x7F] = u'\u2421';
+        t[0x98] = kReplacementCharacter;
+        return t;
+    }();
+    return table;
+}
 
 // One well-formed UTF-8 character: its code point and its length in bytes; length 0 when
 // no well-formed character starts at that place.
@@ -135,8 +157,12 @@ constexpr EncodingName kEncodingNames[] = {{TextEncoding::Cp1251, "cp1251"},
 
 }  // namespace
 
+char16_t ViewCharacter(unsigned char byte) {
+    return ViewCharacters()[byte];
+}
+
 size_t DecodeShown(std::string_view bytes, TextEncoding encoding, char16_t* out) {
-    const std::array<char16_t, 256>& table = ViewCharacterTable();
+    const std::array<char16_t, 256>& table = ViewCharacters();
     char16_t* const begin = out;
     if (encoding == TextEncoding::Cp1251) {
         for (char b : bytes) {

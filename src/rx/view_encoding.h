@@ -25,6 +25,10 @@
 #include "platform/cfg_extra_keys.h"
 #include "platform/text_codec.h"
 
+// The character the view shows for a byte of a Windows-1251 line (never CR LF, which
+// breaks it): its control picture below 32 and for DEL, its Windows-1251 character above.
+char16_t ViewCharacter(unsigned char byte);
+
 // The characters the view shows for the bytes of one line (no CR LF pair in them),
 // written to out, which has room for one a byte: no byte gives more. Returns how many
 // were written. Windows-1251: one character a byte, from the view's table

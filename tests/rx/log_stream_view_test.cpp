@@ -16,6 +16,7 @@
 #include "rx/log_stream_view.h"
 #include "rx/receive_state.h"
 #include "rx/rx_render.h"
+#include "rx/view_font.h"
 #include "support/window_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <QtMath>
 #include <string>
 
-#include "rx/log_stream_view.h"
 #include "rx/row_painter.h"
+#include "rx/view_font.h"
 
 namespace {
 
