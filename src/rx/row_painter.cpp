@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "rx/view_font.h"
+
 namespace {
 
 constexpr char16_t kSoftHyphen = 0x00AD;
@@ -69,7 +71,7 @@ bool RowPainter::Prepare(std::u16string_view text, const CharMetrics& metrics) {
     glyphs.resize(n);
     positions.resize(n);
     runs.clear();
-    int32_t x = 0;  // in 1/64 pixel, summed as the text layout sums advances
+    int32_t x = 0;  // in the layout's fixed point, summed as the text layout sums advances
     qsizetype drawn = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const auto at = static_cast<size_t>(i);
@@ -85,7 +87,7 @@ bool RowPainter::Prepare(std::u16string_view text, const CharMetrics& metrics) {
             return false;
         }
         glyphs[drawn] = glyph.index;
-        positions[drawn] = QPointF(x / 64.0, 0);
+        positions[drawn] = QPointF(static_cast<double>(x) / kFixedScale, 0);
         x += AdvanceAt(text, at, metrics);
         if (runs.empty() || runs.back().font != glyph.font) {
             runs.push_back(Run{glyph.font, drawn, 0});
