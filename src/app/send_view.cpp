@@ -118,6 +118,9 @@ void TForm1::SendCommand(const OutgoingCommand& command) {
         return;
     }
     SendGuard guard(queue.busy);
+    if (!modes->sendingAutomatically) {
+        modes->automaticRefusalTold = false;  // the user is at the window
+    }
     if (!PortOpen()) {
         if (OpenPortError != nullptr) {
             Env().ShowModal(*OpenPortError);
@@ -133,6 +136,12 @@ void TForm1::SendCommand(const OutgoingCommand& command) {
     const DataMode mode = DataModeNow();
     Composition composed = ComposePacket(command.bytes, ConvAddStr(command.bytes), mode);
     if (const std::optional<SendRefusal> refusal = queue.Refusal(composed)) {
+        if (modes->sendingAutomatically) {
+            if (modes->automaticRefusalTold) {
+                return;
+            }
+            modes->automaticRefusalTold = true;
+        }
         Env().MessageBox(this, QString::fromStdString(RefusalMessage(*refusal)));
         return;
     }
@@ -318,8 +327,10 @@ PeriodInputs PeriodInputsNow(TForm1& form) {
     return in;
 }
 
-// The controls each mode enables: SendStart, CiklSend; OldCmdList always.
+// The controls each mode enables: SendStart, CiklSend; OldCmdList always. A refusal of
+// the mode's sends is told again.
 void EnableForMode(TForm1& form, bool sendStart, bool cyclic) {
+    form.modes->automaticRefusalTold = false;
     form.SendStart->setEnabled(sendStart);
     form.CiklSend->setEnabled(cyclic);
     form.OldCmdList->setEnabled(true);
@@ -428,6 +439,7 @@ void TForm1::TimerPeriodTimer() {
     const PeriodInputs in = PeriodInputsNow(*this);
     const PeriodStep step = DecidePeriodTick(in, modes->lastPeriodSend);
     modes->lastPeriodSend = step.lastSend;
+    const AutomaticSends automatic(*modes);
     switch (step.action) {
         case PeriodAction::None:
             break;
@@ -468,6 +480,7 @@ void TForm1::AfterAnswerStep() {
     const AfterAnswer next =
         DecideAfterAnswer(modes->fileMode, modes->playbackIndex,
                           static_cast<int32_t>(modes->lines.size()), CiklSend->isChecked());
+    const AutomaticSends automatic(*modes);
     switch (next.action) {
         case AfterAnswerAction::SendCommandLine:
             SendCommandLine();
@@ -590,6 +603,7 @@ void TForm1::SendStartClick() {
 }
 
 void TForm1::StartSendCommands() {
+    modes->automaticRefusalTold = false;
     if (RBManual->isChecked() || RBAfterAns->isChecked()) {
         const auto index = static_cast<size_t>(modes->playbackIndex);
         if (index < modes->lines.size()) {

@@ -6,8 +6,9 @@
 //   ReadWholeFile OpenRegularFile, fstat (the size first), read
 //   ReadFileInPieces OpenRegularFile, read
 //   ReplaceFile   lstat/readlink down the chain of links, stat of the final name,
-//                 open(O_CREAT | O_EXCL) of a temporary file in the final name's
-//                 folder, fchmod, write, fsync, close, rename over the final name
+//                 faccessat(W_OK, AT_EACCESS) of an existing one, open(O_CREAT |
+//                 O_EXCL) of a temporary file in the final name's folder, fchmod,
+//                 write, fsync, close, rename over the final name
 //   RemoveStaleTemporaries  the same chain of links, opendir/readdir of the final
 //                 name's folder, kill(pid, 0) for each temporary's process, lstat,
 //                 unlink
@@ -320,6 +321,12 @@ FileError ReplaceFile(const std::string& path, std::string_view bytes) {
     }
     if (exists && !S_ISREG(old.st_mode)) {
         return NotRegular(FileAction::Write, path, KindOfMode(old.st_mode));
+    }
+    // The rename needs only the folder's permission: a file its owner made read-only
+    // would be replaced behind that permission's back. It is refused as a write into it
+    // would be (a privileged user's write goes through).
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return SystemFailure(errno, FileAction::Write, path);
     }
     error = WriteAndRename(target, exists ? &old : nullptr, bytes);
     if (error != 0) {

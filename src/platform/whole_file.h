@@ -40,7 +40,8 @@ FileError ReadFileInPieces(const std::string& path,
                            const std::function<bool(std::string_view)>& take);
 
 // Replaces the file with exactly these bytes, creating it where it is missing; an
-// existing file keeps its permissions.
+// existing file keeps its permissions, and one this user may not write is refused
+// (EACCES), as writing into it would be, however open its folder.
 FileError ReplaceFile(const std::string& path, std::string_view bytes);
 
 // The temporary file a replace of the file named target writes first, beside it:

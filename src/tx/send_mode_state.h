@@ -45,4 +45,28 @@ struct SendModeState : public QObject {
     // The after-answer step's end message is open: a packet that arrives meanwhile
     // neither opens a second one nor sends.
     bool endMessageOpen = false;
+    // A send of the period timer or the after-answer step is running.
+    bool sendingAutomatically = false;
+    // Such a send was refused and the user told: the refusals that follow are not told
+    // again, since a message box at every period or answer would leave the user no
+    // moment to reach the window, nor between packets that go (a file's long lines
+    // among short ones). A send by hand, a mode selected or a playback started lets
+    // the next refusal be told.
+    bool automaticRefusalTold = false;
+};
+
+// Marks the sends made while it lives as the send modes' own, not the user's.
+class AutomaticSends {
+  public:
+    explicit AutomaticSends(SendModeState& state)
+        : modes(state), before(state.sendingAutomatically) {
+        modes.sendingAutomatically = true;
+    }
+    ~AutomaticSends() { modes.sendingAutomatically = before; }
+    AutomaticSends(const AutomaticSends&) = delete;
+    AutomaticSends& operator=(const AutomaticSends&) = delete;
+
+  private:
+    SendModeState& modes;
+    bool before;  // a tick inside another's message box ends as it found it
 };

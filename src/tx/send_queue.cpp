@@ -135,7 +135,16 @@ void SendQueue::RunWriter() {
 
 void SendQueue::DropPackets() {
     waiting.Clear();
-    outgoing.End();
+    if (outgoing.Active()) {
+        // A packet cut off before it had left is given up, so its entry does not stand in
+        // the log as sent; one whose last bytes have left ends as it would have.
+        SerialPort* port = seams.port();
+        if (!outgoing.Unsent().empty() || (port != nullptr && port->OutputQueued() > 0)) {
+            GiveUp(port);
+        } else {
+            outgoing.End();
+        }
+    }
     lineTimer.stop();
     delete roomWatch;  // before the port's descriptor is closed
     roomWatch = nullptr;

@@ -17,7 +17,8 @@
 // purge, while the receive tick has gone on reading meanwhile. A line that takes no byte
 // for about a second (on the environment's clock) gives the packet up: its unsent bytes
 // are discarded, its sent entry is marked and counted, and the next one's turn comes.
-// Closing the port drops every packet. busy is held while a send or a turn's steps run,
+// Closing the port drops every packet: the waiting ones unsent, the one going out given
+// up unless its last bytes have left. busy is held while a send or a turn's steps run,
 // so a request made from a message box they show is dropped, as during any send.
 #include <QObject>
 #include <QTimer>
@@ -80,7 +81,8 @@ class SendQueue : public QObject {
     // Moves the packets on as far as the line allows now: more bytes, the end of a
     // drain, a give-up, the next packet's turn. Called with busy held.
     void RunWriter();
-    // Every packet going out or waiting is dropped (the port closes).
+    // Every packet going out or waiting is dropped (the port closes); the one going out
+    // is given up, unless it has left meanwhile.
     void DropPackets();
     // A packet is going out or waits its turn.
     bool PacketOnItsWay() const { return outgoing.Active() || !waiting.Empty(); }

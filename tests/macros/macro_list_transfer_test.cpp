@@ -12,6 +12,7 @@
 #include "platform/edit_field.h"
 #include "platform/static_text.h"
 #include "platform/system_error.h"
+#include "support/file_snapshot.h"
 #include "support/unprivileged_user.h"
 #include "support/window_fixture.h"
 
@@ -179,6 +180,35 @@ TEST_F(MacroTransfer, SaveInAReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_TRUE(program.env.messages[0].contains(SystemErrorText(EACCES)))
         << program.env.messages[0].toStdString();
     EXPECT_EQ(ReadFileBytes(kMacroFileName), "old library");
+}
+
+// A library the user made read-only is not replaced behind the permission's back, though
+// its folder would allow it; the edits stay in memory, still offered for saving.
+TEST_F(MacroTransfer, SaveOverAReadOnlyFileFailsAndKeepsItAndTheEdits) {
+    WriteFileBytes(kMacroFileName, "old library");
+    ASSERT_EQ(chmod(kMacroFileName, 0444), 0);
+    const std::string folder = program.folder.Path().toStdString();
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const Snapshot before = Snapshot::Of(kMacroFileName);
+    Show(1);
+    form.macroEdits[2]->setText(QStringLiteral("typed"));
+    bool saved = true;
+    {
+        const UnprivilegedUser nobody;
+        ASSERT_TRUE(nobody.Problem().empty()) << nobody.Problem();
+        saved = form.SaveAllLists();
+    }
+    chmod(folder.c_str(), 0755);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(program.env.messages.size(), 1);
+    EXPECT_TRUE(program.env.messages[0].contains(SystemErrorText(EACCES)))
+        << program.env.messages[0].toStdString();
+    EXPECT_TRUE(Snapshot::Of(kMacroFileName) == before);
+    EXPECT_EQ(List(1).Name(2), "typed");
+    EXPECT_TRUE(form.macroPanel.macrosChanged);
+    EXPECT_EQ(QDir(program.folder.Path()).entryList({QStringLiteral("*.tmp")}, QDir::Files),
+              QStringList{});
 }
 
 }  // namespace

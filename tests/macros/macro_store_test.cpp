@@ -117,6 +117,8 @@ TEST(MacroFile, LoadDecidesValidOrDamaged) {
     std::string badThird = valid;
     badThird[2 * kMacroListSize + kMarkerOffset] = 0x38;
     std::string bad101st = ValidFile(kMacroListSize);
+    std::string badLast = valid;
+    badLast[99 * kMacroListSize + kMarkerOffset + 3] = 0x01;  // the marker's top byte only
     struct Row {
         const char* name;
         std::string bytes;
@@ -129,6 +131,15 @@ TEST(MacroFile, LoadDecidesValidOrDamaged) {
         {"101 records, the last with a bad marker", bad101st, MacroFileState::Valid},
         {"99 records and a part", valid.substr(0, kMacroFileSize - 1), MacroFileState::Damaged},
         {"bad marker in record 3", badThird, MacroFileState::Damaged},
+        {"bad marker in the last record only", badLast, MacroFileState::Damaged},
+        {"one byte", valid.substr(0, 1), MacroFileState::Damaged},
+        {"one record", valid.substr(0, kMacroListSize), MacroFileState::Damaged},
+        {"cut inside the first marker", valid.substr(0, kMarkerOffset + 2),
+         MacroFileState::Damaged},
+        {"cut right after the last marker", valid.substr(0, kMacroFileSize - 76),
+         MacroFileState::Damaged},
+        {"99 whole records", valid.substr(0, 99 * kMacroListSize), MacroFileState::Damaged},
+        {"one byte too long", valid + '\x01', MacroFileState::Valid},
     };
     for (const Row& row : rows) {
         MacroStore store;

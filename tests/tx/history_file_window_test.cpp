@@ -101,6 +101,29 @@ TEST_F(HistoryFile, WriteFailureAtShutDownKeepsTheWindowOpen) {
               QStringList{"Is a directory\nЗапись файла \"OldCmd\": это не обычный файл, а папка"});
 }
 
+// A history the user made read-only is not replaced behind the permission's back, though
+// its folder would allow it: the first close is refused with the system's text.
+TEST_F(HistoryFile, ReadOnlyFileAtShutDownIsReportedAndKept) {
+    const std::string stored = EncodeHistory(Recorded({"stored"}));
+    WriteFileBytes(path, stored);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.Path().toLocal8Bit().constData(), 0777), 0);
+    const Snapshot before = Snapshot::Of(path);
+    bool closed = true;
+    {
+        const UnprivilegedUser nobody;
+        ASSERT_EQ(nobody.Problem(), "");
+        TForm1& form = Start();
+        form.tx->history.Record("new");
+        closed = form.close();
+    }
+    ASSERT_EQ(::chmod(folder.Path().toLocal8Bit().constData(), 0755), 0);
+
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(env.messages, QStringList{"Permission denied\nЗапись файла \"OldCmd\""});
+    EXPECT_TRUE(Snapshot::Of(path) == before);
+}
+
 const History kStored = Recorded({"stored", "commands"});
 
 // Something under the name "OldCmd" at start-up.

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <functional>
+
+#include "tx/command_encoding.h"
 
 #include "tx/send_mode_fixture.h"
 #include "tx/send_mode_state.h"
@@ -367,5 +370,77 @@ TEST_F(SendModes, AnAnswerWhileAPacketGoesOutSendsOnceTheLineIsFree) {
     QTest::qWait(50);
     EXPECT_EQ(form.tx->queue.sendCount, 2);  // one step for the answers, not one each
 }
+
+// An automatic send refused for its length is told once, not at every period or answer,
+// nor again after packets that went in between: a message box each time would leave the
+// user no moment to reach the window. A send by hand (always told itself) or the mode
+// selected again lets the next refusal be told.
+struct AutomaticSendRow {
+    const char* name;
+    QRadioButton* TForm1::*button;
+    std::function<void(SendModeFixture&)> trigger;  // one period, or one answer
+};
+
+void PrintTo(const AutomaticSendRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RefusedAutomaticSend : public SendModes,
+                             public ::testing::WithParamInterface<AutomaticSendRow> {
+  protected:
+    void Trigger() { GetParam().trigger(*this); }
+
+  public:
+    using SendModeFixture::Answer;
+    using SendModeFixture::PeriodTick;
+};
+
+TEST_P(RefusedAutomaticSend, IsToldOnceUntilASendByHandOrTheModeSelectedAgain) {
+    const QString tooLong = QStringLiteral("Пакет не отправлен: он длиннее 2048 байт.");
+    const QString longTail(static_cast<qsizetype>(kMaxPacketSize), QLatin1Char('x'));
+    Command("C");
+    form.AddStrCmd->setText(longTail);
+    (form.*GetParam().button)->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        Trigger();
+    }
+    EXPECT_EQ(Messages(), QStringList{tooLong});
+    EXPECT_EQ(form.tx->queue.sendCount, 0);
+
+    form.AddStrCmd->setText(QStringLiteral("$0D"));
+    Trigger();
+    EXPECT_EQ(Received(), (Commands{"C"}));
+    form.AddStrCmd->setText(longTail);
+    Trigger();
+    EXPECT_EQ(Messages().size(), 1);
+
+    form.ButtonSendClick();
+    form.ButtonSendClick();
+    EXPECT_EQ(Messages().size(), 3);
+    Trigger();
+    Trigger();
+    EXPECT_EQ(Messages().size(), 4);
+
+    form.RBManual->setChecked(true);
+    (form.*GetParam().button)->setChecked(true);
+    Trigger();
+    Trigger();
+    EXPECT_EQ(Messages(), QStringList(5, tooLong));
+    EXPECT_EQ(Received(), (Commands{"C"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RefusedAutomaticSend,
+    ::testing::Values(AutomaticSendRow{"Periodic", &TForm1::RBPeriod,
+                                       [](SendModeFixture& f) {
+                                           static_cast<RefusedAutomaticSend&>(f).PeriodTick(1001);
+                                       }},
+                      AutomaticSendRow{"AfterAnswer", &TForm1::RBAfterAns,
+                                       [](SendModeFixture& f) {
+                                           static_cast<RefusedAutomaticSend&>(f).Answer("ok");
+                                       }}),
+    [](const ::testing::TestParamInfo<AutomaticSendRow>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace

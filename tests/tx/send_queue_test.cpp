@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "rx/receive_fixture.h"
 #include "rx/rx_render.h"
@@ -166,6 +167,50 @@ TEST_F(SendQueue, ClosingThePortDropsEveryPacket) {
     ASSERT_TRUE(WaitFor([&] { return Idle(); }));
     EXPECT_EQ(device.Written(), "C\r");
 }
+
+// However the port closes under a packet that has not left, its sent entry is marked and
+// the packet counted, as a given-up one is: the log never shows it as sent unmarked.
+struct PortCloses {
+    const char* name;
+    std::function<void(TForm1&, FakeDevice&)> close;
+};
+
+void PrintTo(const PortCloses& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ClosedUnderAPacket : public SendQueue, public ::testing::WithParamInterface<PortCloses> {};
+
+TEST_P(ClosedUnderAPacket, MarksItsEntryAndCountsIt) {
+    // A packet that left stays unmarked.
+    device.ResumeReading();
+    SendCommand("A");
+    ASSERT_TRUE(device.WaitForWritten(2));
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+    device.StopReading();
+    SendCommand(kBig);
+    ASSERT_TRUE(GoingOut());
+    GetParam().close(form, device);
+    ASSERT_TRUE(WaitFor([&] { return !form.PortOpen(); }));
+
+    EXPECT_TRUE(Idle());
+    const LogLineStore& store = form.MainWindow->Store();
+    ASSERT_EQ(store.LineCount(), 2);
+    EXPECT_FALSE(store.At(0).marked);
+    EXPECT_TRUE(store.At(1).marked);
+    EXPECT_EQ(form.tx->queue.givenUpPackets, 1);
+    EXPECT_EQ(form.PStats->toolTip(),
+              QStringLiteral("Пакетов не отправлено (линия не принимала байты): 1"));
+    EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosedUnderAPacket,
+    ::testing::Values(PortCloses{"DisconnectedByTheUser",
+                                 [](TForm1& form, FakeDevice&) { form.BTConnectClick(); }},
+                      PortCloses{"DeviceUnplugged",
+                                 [](TForm1&, FakeDevice& device) { device.Unplug(); }}),
+    [](const ::testing::TestParamInfo<PortCloses>& info) { return std::string(info.param.name); });
 
 TEST_F(SendQueue, RequestBeyondTheQueuesBoundIsRefusedVisibly) {
     SendCommand(kBig);
