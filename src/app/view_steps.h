@@ -9,6 +9,8 @@ void ConnectLinkHandlers(TForm1& form);
 void ConnectPortBarMenu(TForm1& form);
 void ConnectReceiveHandlers(TForm1& form);
 void ConnectSendHandlers(TForm1& form);
+// The send modes and the command-file playback, connected by ConnectSendHandlers.
+void ConnectSendModeHandlers(TForm1& form);
 void ConnectMacroHandlers(TForm1& form);
 void ConnectPlot(TForm1& form);
 // The layout, the appearance controls, the help and the housekeeping tick.
