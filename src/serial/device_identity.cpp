@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned kPtySlaveFirstMajor = 136;  // UNIX98 pseudo-terminal slaves: 136..143
 constexpr unsigned kPtySlaveLastMajor = 143;
 constexpr unsigned kTtyAuxMajor = 5;  // /dev/tty, /dev/console, /dev/ptmx
+constexpr unsigned kOwnTerminalMinor = 0;
 constexpr unsigned kPtmxMinor = 2;
 
 }  // namespace
@@ -28,6 +29,11 @@ DeviceKind IdentifyDevice(const struct stat& info, const std::string& ttyClassRo
     }
     if (major == kTtyAuxMajor && minor == kPtmxMinor) {
         return DeviceKind::Multiplexer;  // listed in the tty class, but no port
+    }
+    if (major == kTtyAuxMajor && minor == kOwnTerminalMinor) {
+        // Also listed, and a terminal: the shell's or the terminal window's the program
+        // was started from, which raw mode and the lock would take from the user.
+        return DeviceKind::OwnTerminal;
     }
     return TtyClassEntryFor(info.st_rdev, ttyClassRoot) ? DeviceKind::Terminal
                                                         : DeviceKind::OtherDevice;

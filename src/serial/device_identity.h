@@ -13,6 +13,7 @@ enum class DeviceKind {
     NotCharacterDevice,  // a file, a folder, a pipe, a socket, a block device
     PseudoTerminal,      // the slave end of a pseudo-terminal (an emulated port)
     Multiplexer,         // the pseudo-terminal multiplexer: opening it makes a new terminal
+    OwnTerminal,         // /dev/tty: whatever terminal the opening program runs in
     Terminal,            // a device of the tty class: a serial port, a console
     OtherDevice,         // any other character device (/dev/null, /dev/zero, a disk's raw node)
 };

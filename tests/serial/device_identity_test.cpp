@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/unique_fd.h"
 #include "serial/device_identity.h"
 #include "serial/serial_port.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +41,8 @@ class IdentifyDeviceRows : public ::testing::TestWithParam<IdentityRow> {
     void SetUp() override {
         for (const auto& [name, numbers] :
              {std::pair{"ttyS0", "4:64\n"}, std::pair{"ttyUSB0", "188:0\n"},
-              std::pair{"console", "5:1\n"}, std::pair{"ptmx", "5:2\n"}}) {
+              std::pair{"tty", "5:0\n"}, std::pair{"console", "5:1\n"},
+              std::pair{"ptmx", "5:2\n"}}) {
             fs::create_directories(fs::path(root) / name);
             WriteFileBytes(root + "/" + name + "/dev", numbers);
         }
@@ -73,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         IdentityRow{"PseudoTerminalMasterMajor", S_IFCHR, 128, 0, DeviceKind::OtherDevice, false},
         IdentityRow{"MultiplexerThoughInTheClass", S_IFCHR, 5, 2, DeviceKind::Multiplexer, false},
+        IdentityRow{"OwnTerminalThoughInTheClass", S_IFCHR, 5, 0, DeviceKind::OwnTerminal, false},
         IdentityRow{"DevNull", S_IFCHR, 1, 3, DeviceKind::OtherDevice, false},
         IdentityRow{"DevZero", S_IFCHR, 1, 5, DeviceKind::OtherDevice, false},
         IdentityRow{"NumbersThatArePrefixOfAnEntry", S_IFCHR, 4, 6, DeviceKind::OtherDevice, false},
@@ -99,6 +104,28 @@ TEST(DeviceIdentity, DevNullIsRefusedWithTheSystemTtyClass) {
     EXPECT_EQ(port.Open("/dev/null"), PortResult::NotTerminal);
     EXPECT_EQ(port.LastErrno(), ENOTTY);
     EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(DeviceIdentityDeathTest, TheTerminalTheProgramRunsInIsNoPort) {
+    // Started from a shell, the program has a terminal of its own, and /dev/tty is that
+    // terminal: set raw and locked, the shell and the user's window would be left so.
+    // A process of its own (the test binary started again) with a pseudo-terminal as its
+    // controlling terminal plays that program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openOwnTerminal = [] {
+        const PseudoTerminal terminal;
+        if (::setsid() < 0 || ::ioctl(terminal.Slave(), TIOCSCTTY, 0) != 0) {
+            std::_Exit(2);
+        }
+        const UniqueFd own(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (!own.IsOpen()) {
+            std::_Exit(3);  // the stand-in has not become the terminal it should be
+        }
+        SerialPort port;
+        const PortResult result = port.Open("/dev/tty");
+        std::_Exit(result == PortResult::NotTerminal && !port.IsOpen() ? 0 : 1);
+    };
+    EXPECT_EXIT(openOwnTerminal(), ::testing::ExitedWithCode(0), "");
 }
 
 // Whether the inotify descriptor has an open of the watched node to report.
