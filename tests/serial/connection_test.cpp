@@ -344,15 +344,19 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     PortBar, LineSettingsReachTheDevice,
-    ::testing::Values(LineRow{"OneStopBit", "9600", "8", "1", true, 9600, 8, false},
-                      LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, 8, true},
-                      LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, 5, true},
-                      LineRow{"OneAndHalfWithEightBitsRefused", "1200", "8", "1,5", false, 0, 0,
-                              false},
-                      LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, 8, false},
-                      LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, 7, false},
-                      LineRow{"RateThatIsNoNumber", "fast", "8", "1", false, 0, 0, false},
-                      LineRow{"DataBitsOutOfRange", "9600", "9", "1", false, 0, 0, false}),
+    ::testing::Values(
+        LineRow{"OneStopBit", "9600", "8", "1", true, 9600, 8, false},
+        LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, 8, true},
+        LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, 5, true},
+        LineRow{"OneAndHalfWithEightBitsRefused", "1200", "8", "1,5", false, 0, 0, false},
+        LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, 8, false},
+        LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, 7, false},
+        LineRow{"RateThatIsNoNumber", "fast", "8", "1", false, 0, 0, false},
+        LineRow{"RateZero", "0", "8", "1", false, 0, 0, false},
+        LineRow{"EmptyRate", "", "8", "1", false, 0, 0, false},
+        LineRow{"LowestRate", "1", "8", "1", true, 1, 8, false},
+        LineRow{"LargestSignedRate", "2147483647", "8", "1", true, 2147483647u, 8, false},
+        LineRow{"DataBitsOutOfRange", "9600", "9", "1", false, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class PortList : public ::testing::Test {
