@@ -2,6 +2,7 @@
 // the port bar, with a pseudo-terminal standing in for the device.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -143,6 +144,35 @@ TEST_F(Connection, AutoConnectRetriesYellowAndReopensLimeBehindTheSameLink) {
     EXPECT_TRUE(program.env.messages.isEmpty());
 
     // The reopened port talks to the new device.
+    form.PortWrite("hi", 2);
+    ASSERT_TRUE(device.WaitForWritten(2));
+    EXPECT_EQ(device.Written(), "hi");
+}
+
+TEST_F(Connection, DeviceBackAsARegularFileIsNeverOpenedAndTheRealOneIsAwaited) {
+    form.AutoConnect->setChecked(true);
+    Connect();
+    device.Unplug();
+    // Something else takes the port's name: a file, written and touched meanwhile.
+    ASSERT_EQ(::unlink(device.Path().c_str()), 0);
+    WriteFileBytes(device.Path(), "keep me\n");
+    for (int tick = 0; tick < 3; ++tick) {
+        form.CheckConnectTimer();
+        ASSERT_FALSE(form.PortOpen());
+        EXPECT_EQ(PortColour(), kYellow);
+        ASSERT_EQ(::utimensat(AT_FDCWD, device.Path().c_str(), nullptr, 0), 0);
+        QTest::qWait(0);  // a return the watch reports is looked at, and refused again
+    }
+    EXPECT_FALSE(form.PortOpen());
+    EXPECT_EQ(form.link->ReopenFailure(),
+              Path(device.Path()) + QStringLiteral(" — не последовательный порт."));
+    EXPECT_EQ(ReadFileBytes(device.Path()), "keep me\n");
+    EXPECT_TRUE(program.env.messages.isEmpty()) << Messages();
+
+    // The device itself behind the name again: the watch brings it back.
+    device.PlugBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PortOpen(); }, 10000));
+    EXPECT_EQ(PortColour(), kLime);
     form.PortWrite("hi", 2);
     ASSERT_TRUE(device.WaitForWritten(2));
     EXPECT_EQ(device.Written(), "hi");
