@@ -178,6 +178,24 @@ TEST_F(Connection, DeviceBackAsARegularFileIsNeverOpenedAndTheRealOneIsAwaited) 
     EXPECT_EQ(device.Written(), "hi");
 }
 
+TEST_F(Connection, LineChoicesMadeAsTheDeviceGoesAreThoseOfItsReopen) {
+    form.AutoConnect->setChecked(true);
+    Connect();
+    device.Unplug();
+    // Chosen before the loss is noticed: the modem lines go to a device that is gone.
+    form.SetLineOptions(LineOptions{OddParity, FlowControl::XonXoff, true, true});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !form.PortOpen() && PortColour() == kYellow; }, 10000));
+    device.PlugBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PortOpen(); }, 10000));
+    const termios line = device.Termios();
+    // A pseudo-terminal drops the parity bit itself and keeps the kind of parity.
+    EXPECT_EQ(line.c_cflag & (PARODD | CMSPAR), static_cast<tcflag_t>(PARODD));
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+    EXPECT_EQ(form.link->Settings().parity, OddParity);
+    EXPECT_TRUE(program.env.messages.isEmpty()) << Messages();
+}
+
 TEST_F(Connection, AutoConnectWithoutAWishedConnectionPaintsTheNormalColour) {
     form.AutoConnect->setChecked(true);
     SetBackground(form.ComPort, kRed);
