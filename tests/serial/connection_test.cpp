@@ -452,4 +452,26 @@ TEST_F(PortList, RescanListsExactlyTheSystemPortsAndSelectsTheFirst) {
     EXPECT_EQ(form.ComPort->currentText(), QStringLiteral("/dev/ttyACM0"));
 }
 
+TEST_F(PortList, RescanOfACrowdedTreeWithOddNamesListsEveryPort) {
+    constexpr int kEntries = 2000;
+    QStringList expected{QStringLiteral("/dev/tty with blanks")};
+    for (int n = 0; n < kEntries; ++n) {
+        AddTtyDevice(QStringLiteral("ttyUSB%1").arg(n));
+        expected << QStringLiteral("/dev/ttyUSB%1").arg(n);
+    }
+    AddTtyDevice(QStringLiteral("tty with blanks"));
+    QDir(program.folder.Path()).mkpath(QStringLiteral("sys/ttyNoDevice"));
+    form.BTRescanClick();
+    EXPECT_TRUE(program.env.messages.isEmpty());
+    EXPECT_EQ(Items(), expected);
+    EXPECT_EQ(form.ComPort->currentText(), expected.front());
+    // The name with blanks is a path like any other: it is opened as it stands.
+    form.BTConnectClick();
+    ASSERT_EQ(program.env.messages.size(), 1);
+    EXPECT_TRUE(program.env.messages.front().endsWith(
+        QStringLiteral("Устройства /dev/tty with blanks нет: проверьте, подключено ли оно и "
+                       "верно ли указано имя порта.")))
+        << program.env.messages.front().toStdString();
+}
+
 }  // namespace
