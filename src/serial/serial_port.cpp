@@ -1,7 +1,8 @@
 // The serial device on termios. What each operation asks of the kernel:
 //
-//   Open       stat, then the device's identity (device_identity.cpp): only a terminal
-//              is opened at all; open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
+//   Open       a name with a NUL inside names nothing; stat, then the device's identity
+//              (device_identity.cpp): only a terminal is opened at all;
+//              open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
 //              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcgetattr and TCGETS2 (the line as
 //              found, kept for Close), tcsetattr (raw), then the modem lines
 //   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
@@ -240,6 +241,11 @@ PortResult SerialPort::Fail(int error) {
 PortResult SerialPort::Open(const std::string& devicePath, const std::string& ttyClassRoot,
                             ModemLines lines) {
     Close();
+    // The system ends a path at its first NUL: a name with one inside would open the
+    // device its first part names, not the one asked for, and no such name exists.
+    if (devicePath.find('\0') != std::string::npos) {
+        return Fail(ENOENT);
+    }
     // Only a terminal is opened at all, decided from what the node is: a mistyped path
     // naming a file is never touched, and no other device sees an open (some act on it).
     // Should the path change between this check and the open, the open still neither
