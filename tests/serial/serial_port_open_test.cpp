@@ -103,6 +103,21 @@ TEST_F(OpenDevice, PortHeldWithTheExclusiveFlagAloneIsBusy) {
     EXPECT_EQ(port.Open(device.Path()), PortResult::Ok);
 }
 
+TEST_F(OpenDevice, DeviceBehindALongPathOpens) {
+    // Over 300 characters, in folders whose names the system takes.
+    std::filesystem::path deep = folder.Path().toStdString();
+    while (deep.string().size() < 300) {
+        deep /= std::string(60, 'd');
+    }
+    std::filesystem::create_directories(deep);
+    const std::string path = (deep / "ttyDEEP").string();
+    ASSERT_GT(path.size(), 300u);
+    FakeDevice far(path);
+    ASSERT_EQ(port.Open(path), PortResult::Ok);
+    ASSERT_EQ(port.Apply(k9600), PortResult::Ok);
+    EXPECT_EQ(far.BaudRate(), 9600u);
+}
+
 TEST_F(OpenDevice, ReopeningClosesWhatWasHeldBefore) {
     ASSERT_EQ(port.Open(device.Path()), PortResult::Ok);
     ASSERT_EQ(port.Open(device.Path()), PortResult::Ok);
