@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -60,4 +61,33 @@ std::optional<std::string> TtyClassEntryFor(dev_t device, const std::string& tty
 
 bool OpensAsPort(DeviceKind kind) {
     return kind == DeviceKind::PseudoTerminal || kind == DeviceKind::Terminal;
+}
+
+std::optional<dev_t> ControllingTerminal(const std::string& procSelfStat) {
+    std::ifstream file(procSelfStat);
+    std::string line;
+    if (!std::getline(file, line)) {
+        return std::nullopt;
+    }
+    // The command name in parentheses may hold blanks and parentheses itself: the fields
+    // are counted from after its last closing one (state, ppid, pgrp, session, tty_nr).
+    const size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string state;
+    long long parent = 0;
+    long long group = 0;
+    long long session = 0;
+    long long terminal = 0;
+    if (!(fields >> state >> parent >> group >> session >> terminal) || terminal <= 0) {
+        return std::nullopt;
+    }
+    // The kernel's encoding of a device number in 32 bits: the minor's low byte, the
+    // major's 12 bits, then the rest of the minor.
+    const auto number = static_cast<unsigned long long>(terminal);
+    const auto major = static_cast<unsigned>((number >> 8) & 0xfff);
+    const auto minor = static_cast<unsigned>((number & 0xff) | ((number >> 12) & 0xfff00));
+    return ::makedev(major, minor);
 }

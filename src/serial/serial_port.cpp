@@ -1,7 +1,8 @@
 // The serial device on termios. What each operation asks of the kernel:
 //
 //   Open       a name with a NUL inside names nothing; stat, then the device's identity
-//              (device_identity.cpp): only a terminal is opened at all;
+//              (device_identity.cpp): only a terminal is opened at all, and never
+//              the program's own (/proc/self/stat);
 //              open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
 //              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcgetattr and TCGETS2 (the line as
 //              found, kept for Close), tcsetattr (raw), then the modem lines
@@ -254,7 +255,8 @@ PortResult SerialPort::Open(const std::string& devicePath, const std::string& tt
     if (::stat(devicePath.c_str(), &info) != 0) {
         return Fail(errno);
     }
-    if (!OpensAsPort(IdentifyDevice(info, ttyClassRoot))) {
+    if (!OpensAsPort(IdentifyDevice(info, ttyClassRoot)) ||
+        ControllingTerminal() == std::optional<dev_t>(info.st_rdev)) {
         return Fail(ENOTTY);
     }
     const int opened = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

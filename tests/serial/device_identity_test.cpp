@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/unique_fd.h"
 #include "serial/device_identity.h"
@@ -106,24 +109,78 @@ TEST(DeviceIdentity, DevNullIsRefusedWithTheSystemTtyClass) {
     EXPECT_FALSE(port.IsOpen());
 }
 
-TEST(DeviceIdentityDeathTest, TheTerminalTheProgramRunsInIsNoPort) {
+struct ControllingRow {
+    const char* name;
+    friend void PrintTo(const ControllingRow& row, std::ostream* out) { *out << row.name; }
+    const char* stat;  // the line of /proc/self/stat; nullptr: no such file
+    std::optional<std::pair<unsigned, unsigned>> expected;  // major, minor
+};
+
+class ControllingTerminalRows : public ::testing::TestWithParam<ControllingRow> {};
+
+TEST_P(ControllingTerminalRows, ReadFromTheProcessStatus) {
+    const ControllingRow& row = GetParam();
+    const TempWorkDir folder;
+    const std::string path = folder.File("stat");
+    if (row.stat != nullptr) {
+        WriteFileBytes(path, row.stat);
+    }
+    const std::optional<dev_t> terminal = ControllingTerminal(path);
+    ASSERT_EQ(terminal.has_value(), row.expected.has_value());
+    if (terminal) {
+        EXPECT_EQ(::major(*terminal), row.expected->first);
+        EXPECT_EQ(::minor(*terminal), row.expected->second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceIdentity, ControllingTerminalRows,
+    ::testing::Values(
+        ControllingRow{"None", "42 (quillon) S 1 42 42 0 -1 4194560 97\n", std::nullopt},
+        ControllingRow{"PseudoTerminal", "42 (quillon) S 1 42 42 34819 42 4194560\n",
+                       std::pair{136u, 3u}},
+        ControllingRow{"MinorBeyondOneByte", "42 (quillon) S 1 42 42 1083436 42 0\n",
+                       std::pair{136u, 300u}},
+        ControllingRow{"SerialConsole", "42 (getty) S 1 42 42 1088 42 0\n", std::pair{4u, 64u}},
+        ControllingRow{"NameWithBlanksAndParentheses",
+                       "42 (a) S 9 9 9 1088 (b) R 1 42 42 34819 42 0\n", std::pair{136u, 3u}},
+        ControllingRow{"CutShort", "42 (quillon) S 1 42\n", std::nullopt},
+        ControllingRow{"NoFile", nullptr, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeviceIdentityDeathTest, TheTerminalTheProgramRunsInIsNoPortByAnyName) {
     // Started from a shell, the program has a terminal of its own, and /dev/tty is that
-    // terminal: set raw and locked, the shell and the user's window would be left so.
-    // A process of its own (the test binary started again) with a pseudo-terminal as its
-    // controlling terminal plays that program.
+    // terminal, as are its own node and the links to it: set raw and locked, the shell
+    // and the user's window would be left so. A process of its own (the test binary
+    // started again) with a pseudo-terminal as its controlling terminal plays that
+    // program; the exit code tells the first name that opened.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto openOwnTerminal = [] {
         const PseudoTerminal terminal;
+        const PseudoTerminal other;
         if (::setsid() < 0 || ::ioctl(terminal.Slave(), TIOCSCTTY, 0) != 0) {
-            std::_Exit(2);
+            std::_Exit(20);
         }
         const UniqueFd own(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
         if (!own.IsOpen()) {
-            std::_Exit(3);  // the stand-in has not become the terminal it should be
+            std::_Exit(21);  // the stand-in has not become the terminal it should be
         }
+        const TempWorkDir folder;
+        const std::string link = folder.File("ttyUSB0");
+        if (::symlink(terminal.SlavePath().c_str(), link.c_str()) != 0) {
+            std::_Exit(22);
+        }
+        const std::vector<std::string> names = {"/dev/tty", terminal.SlavePath(),
+                                                "/proc/self/fd/" + std::to_string(own.Get()), link};
+        for (size_t i = 0; i < names.size(); ++i) {
+            SerialPort port;
+            if (port.Open(names[i]) != PortResult::NotTerminal || port.IsOpen()) {
+                std::_Exit(static_cast<int>(i) + 1);
+            }
+        }
+        // Any other terminal is a port as before.
         SerialPort port;
-        const PortResult result = port.Open("/dev/tty");
-        std::_Exit(result == PortResult::NotTerminal && !port.IsOpen() ? 0 : 1);
+        std::_Exit(port.Open(other.SlavePath()) == PortResult::Ok ? 0 : 10);
     };
     EXPECT_EXIT(openOwnTerminal(), ::testing::ExitedWithCode(0), "");
 }
