@@ -287,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
                        PortResult::NotTerminal},
         RefusedPathRow{"EndlessSourceOfBytes", [](PathPlace&) { return std::string("/dev/zero"); },
                        PortResult::NotTerminal},
+        RefusedPathRow{"Multiplexer", [](PathPlace&) { return std::string("/dev/ptmx"); },
+                       PortResult::NotTerminal},
+        RefusedPathRow{"AliasOfTheOwnTerminal", [](PathPlace&) { return std::string("/dev/tty"); },
+                       PortResult::NotTerminal},
         RefusedPathRow{"LinkLoop",
                        [](PathPlace& f) {
                            ::symlink("second", f.File("first").c_str());
