@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/widget_helpers.h"
 #include "serial/serial_link.h"
@@ -149,27 +150,39 @@ TEST_F(Connection, AutoConnectRetriesYellowAndReopensLimeBehindTheSameLink) {
     EXPECT_EQ(device.Written(), "hi");
 }
 
-TEST_F(Connection, DeviceBackAsARegularFileIsNeverOpenedAndTheRealOneIsAwaited) {
+// Something else than the device takes the port's name while it is away.
+struct StandInRow {
+    const char* name;
+    std::function<void(const std::string&)> make;  // makes it at the path
+    bool regularFile;                              // its bytes are checked
+};
+
+class SomethingElseBack : public Connection, public ::testing::WithParamInterface<StandInRow> {};
+
+TEST_P(SomethingElseBack, IsNeverOpenedAndTheDeviceItselfIsAwaited) {
     form.AutoConnect->setChecked(true);
     Connect();
     device.Unplug();
-    // Something else takes the port's name: a file, written and touched meanwhile.
     ASSERT_EQ(::unlink(device.Path().c_str()), 0);
-    WriteFileBytes(device.Path(), "keep me\n");
+    GetParam().make(device.Path());
     for (int tick = 0; tick < 3; ++tick) {
         form.CheckConnectTimer();
         ASSERT_FALSE(form.PortOpen());
         EXPECT_EQ(PortColour(), kYellow);
-        ASSERT_EQ(::utimensat(AT_FDCWD, device.Path().c_str(), nullptr, 0), 0);
+        // Touched meanwhile (the name itself, not what a link leads to).
+        ASSERT_EQ(::utimensat(AT_FDCWD, device.Path().c_str(), nullptr, AT_SYMLINK_NOFOLLOW), 0);
         QTest::qWait(0);  // a return the watch reports is looked at, and refused again
     }
     EXPECT_FALSE(form.PortOpen());
     EXPECT_EQ(form.link->ReopenFailure(),
               Path(device.Path()) + QStringLiteral(" — не последовательный порт."));
-    EXPECT_EQ(ReadFileBytes(device.Path()), "keep me\n");
+    if (GetParam().regularFile) {
+        EXPECT_EQ(ReadFileBytes(device.Path()), "keep me\n");
+    }
     EXPECT_TRUE(program.env.messages.isEmpty()) << Messages();
 
     // The device itself behind the name again: the watch brings it back.
+    ASSERT_EQ(::unlink(device.Path().c_str()), 0);
     device.PlugBack();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.PortOpen(); }, 10000));
     EXPECT_EQ(PortColour(), kLime);
@@ -177,6 +190,20 @@ TEST_F(Connection, DeviceBackAsARegularFileIsNeverOpenedAndTheRealOneIsAwaited) 
     ASSERT_TRUE(device.WaitForWritten(2));
     EXPECT_EQ(device.Written(), "hi");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PortBar, SomethingElseBack,
+    ::testing::Values(
+        StandInRow{"RegularFile",
+                   [](const std::string& path) { WriteFileBytes(path, "keep me\n"); }, true},
+        StandInRow{"NamedPipe",
+                   [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+                   false},
+        StandInRow{
+            "LinkToTheNullDevice",
+            [](const std::string& path) { ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); },
+            false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Connection, LineChoicesMadeAsTheDeviceGoesAreThoseOfItsReopen) {
     form.AutoConnect->setChecked(true);
