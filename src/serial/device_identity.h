@@ -13,6 +13,7 @@ enum class DeviceKind {
     NotCharacterDevice,  // a file, a folder, a pipe, a socket, a block device
     PseudoTerminal,      // the slave end of a pseudo-terminal (an emulated port)
     Multiplexer,         // the pseudo-terminal multiplexer: opening it makes a new terminal
+    OwnTerminal,         // /dev/tty: whatever terminal the opening program runs in
     Terminal,            // a device of the tty class: a serial port, a console
     OtherDevice,         // any other character device (/dev/null, /dev/zero, a disk's raw node)
 };
@@ -29,3 +30,8 @@ std::optional<std::string> TtyClassEntryFor(dev_t device,
 
 // Whether a node of this kind may be opened as a port.
 bool OpensAsPort(DeviceKind kind);
+
+// The device numbers of the process's controlling terminal, from the seventh field of
+// procSelfStat ("tty_nr"); nothing when it has none or the file cannot be read. That
+// terminal is no port by whatever name it is reached (/dev/pts/N, /proc/self/fd/0).
+std::optional<dev_t> ControllingTerminal(const std::string& procSelfStat = "/proc/self/stat");

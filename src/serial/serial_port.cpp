@@ -1,7 +1,9 @@
 // The serial device on termios. What each operation asks of the kernel:
 //
-//   Open       stat, then the device's identity (device_identity.cpp): only a terminal
-//              is opened at all; open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
+//   Open       a name with a NUL inside names nothing; stat, then the device's identity
+//              (device_identity.cpp): only a terminal is opened at all, and never
+//              the program's own (/proc/self/stat);
+//              open O_RDWR|O_NOCTTY|O_NONBLOCK, isatty,
 //              flock(LOCK_EX|LOCK_NB), TIOCEXCL, tcgetattr and TCGETS2 (the line as
 //              found, kept for Close), tcsetattr (raw), then the modem lines
 //   Apply      tcgetattr, tcsetattr TCSANOW; rates outside the standard table then
@@ -240,6 +242,11 @@ PortResult SerialPort::Fail(int error) {
 PortResult SerialPort::Open(const std::string& devicePath, const std::string& ttyClassRoot,
                             ModemLines lines) {
     Close();
+    // The system ends a path at its first NUL: a name with one inside would open the
+    // device its first part names, not the one asked for, and no such name exists.
+    if (devicePath.find('\0') != std::string::npos) {
+        return Fail(ENOENT);
+    }
     // Only a terminal is opened at all, decided from what the node is: a mistyped path
     // naming a file is never touched, and no other device sees an open (some act on it).
     // Should the path change between this check and the open, the open still neither
@@ -248,7 +255,8 @@ PortResult SerialPort::Open(const std::string& devicePath, const std::string& tt
     if (::stat(devicePath.c_str(), &info) != 0) {
         return Fail(errno);
     }
-    if (!OpensAsPort(IdentifyDevice(info, ttyClassRoot))) {
+    if (!OpensAsPort(IdentifyDevice(info, ttyClassRoot)) ||
+        ControllingTerminal() == std::optional<dev_t>(info.st_rdev)) {
         return Fail(ENOTTY);
     }
     const int opened = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -48,8 +48,9 @@ class SerialPort {
     // mode with no flow control, VMIN = VTIME = 0, and sets DTR and RTS as lines says
     // (Linux raises both on open; by default they are cleared). Closes
     // whatever this object held before. Only a pseudo-terminal or a device of the tty
-    // class under ttyClassRoot is opened; anything else is refused (NotTerminal) without
-    // being opened. A port locked by another program is Busy. On failure nothing stays
+    // class under ttyClassRoot is opened, and never the terminal the program runs in;
+    // anything else is refused (NotTerminal) without being opened. A name with a NUL in
+    // it is NotFound. A port locked by another program is Busy. On failure nothing stays
     // open, and LastErrno tells the system's error. The line's settings as they were found
     // are kept, and Close puts them back.
     PortResult Open(const std::string& devicePath, const std::string& ttyClassRoot = kTtyClassRoot,

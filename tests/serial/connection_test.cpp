@@ -2,6 +2,7 @@
 // the port bar, with a pseudo-terminal standing in for the device.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/widget_helpers.h"
 #include "serial/serial_link.h"
@@ -146,6 +148,79 @@ TEST_F(Connection, AutoConnectRetriesYellowAndReopensLimeBehindTheSameLink) {
     form.PortWrite("hi", 2);
     ASSERT_TRUE(device.WaitForWritten(2));
     EXPECT_EQ(device.Written(), "hi");
+}
+
+// Something else than the device takes the port's name while it is away.
+struct StandInRow {
+    const char* name;
+    std::function<void(const std::string&)> make;  // makes it at the path
+    bool regularFile;                              // its bytes are checked
+};
+
+class SomethingElseBack : public Connection, public ::testing::WithParamInterface<StandInRow> {};
+
+TEST_P(SomethingElseBack, IsNeverOpenedAndTheDeviceItselfIsAwaited) {
+    form.AutoConnect->setChecked(true);
+    Connect();
+    device.Unplug();
+    ASSERT_EQ(::unlink(device.Path().c_str()), 0);
+    GetParam().make(device.Path());
+    for (int tick = 0; tick < 3; ++tick) {
+        form.CheckConnectTimer();
+        ASSERT_FALSE(form.PortOpen());
+        EXPECT_EQ(PortColour(), kYellow);
+        // Touched meanwhile (the name itself, not what a link leads to).
+        ASSERT_EQ(::utimensat(AT_FDCWD, device.Path().c_str(), nullptr, AT_SYMLINK_NOFOLLOW), 0);
+        QTest::qWait(0);  // a return the watch reports is looked at, and refused again
+    }
+    EXPECT_FALSE(form.PortOpen());
+    EXPECT_EQ(form.link->ReopenFailure(),
+              Path(device.Path()) + QStringLiteral(" — не последовательный порт."));
+    if (GetParam().regularFile) {
+        EXPECT_EQ(ReadFileBytes(device.Path()), "keep me\n");
+    }
+    EXPECT_TRUE(program.env.messages.isEmpty()) << Messages();
+
+    // The device itself behind the name again: the watch brings it back.
+    ASSERT_EQ(::unlink(device.Path().c_str()), 0);
+    device.PlugBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PortOpen(); }, 10000));
+    EXPECT_EQ(PortColour(), kLime);
+    form.PortWrite("hi", 2);
+    ASSERT_TRUE(device.WaitForWritten(2));
+    EXPECT_EQ(device.Written(), "hi");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortBar, SomethingElseBack,
+    ::testing::Values(
+        StandInRow{"RegularFile",
+                   [](const std::string& path) { WriteFileBytes(path, "keep me\n"); }, true},
+        StandInRow{"NamedPipe",
+                   [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+                   false},
+        StandInRow{
+            "LinkToTheNullDevice",
+            [](const std::string& path) { ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); },
+            false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Connection, LineChoicesMadeAsTheDeviceGoesAreThoseOfItsReopen) {
+    form.AutoConnect->setChecked(true);
+    Connect();
+    device.Unplug();
+    // Chosen before the loss is noticed: the modem lines go to a device that is gone.
+    form.SetLineOptions(LineOptions{OddParity, FlowControl::XonXoff, true, true});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !form.PortOpen() && PortColour() == kYellow; }, 10000));
+    device.PlugBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PortOpen(); }, 10000));
+    const termios line = device.Termios();
+    // A pseudo-terminal drops the parity bit itself and keeps the kind of parity.
+    EXPECT_EQ(line.c_cflag & (PARODD | CMSPAR), static_cast<tcflag_t>(PARODD));
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+    EXPECT_EQ(form.link->Settings().parity, OddParity);
+    EXPECT_TRUE(program.env.messages.isEmpty()) << Messages();
 }
 
 TEST_F(Connection, AutoConnectWithoutAWishedConnectionPaintsTheNormalColour) {
@@ -344,15 +419,19 @@ TEST_P(LineSettingsReachTheDevice, AsChosenInThePortBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     PortBar, LineSettingsReachTheDevice,
-    ::testing::Values(LineRow{"OneStopBit", "9600", "8", "1", true, 9600, 8, false},
-                      LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, 8, true},
-                      LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, 5, true},
-                      LineRow{"OneAndHalfWithEightBitsRefused", "1200", "8", "1,5", false, 0, 0,
-                              false},
-                      LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, 8, false},
-                      LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, 7, false},
-                      LineRow{"RateThatIsNoNumber", "fast", "8", "1", false, 0, 0, false},
-                      LineRow{"DataBitsOutOfRange", "9600", "9", "1", false, 0, 0, false}),
+    ::testing::Values(
+        LineRow{"OneStopBit", "9600", "8", "1", true, 9600, 8, false},
+        LineRow{"TwoStopBits", "9600", "8", "2", true, 9600, 8, true},
+        LineRow{"OneAndHalfWithFiveBits", "1200", "5", "1,5", true, 1200, 5, true},
+        LineRow{"OneAndHalfWithEightBitsRefused", "1200", "8", "1,5", false, 0, 0, false},
+        LineRow{"TypedRate250000", "250000", "8", "1", true, 250000, 8, false},
+        LineRow{"TypedRate3000000", "3000000", "7", "1", true, 3000000, 7, false},
+        LineRow{"RateThatIsNoNumber", "fast", "8", "1", false, 0, 0, false},
+        LineRow{"RateZero", "0", "8", "1", false, 0, 0, false},
+        LineRow{"EmptyRate", "", "8", "1", false, 0, 0, false},
+        LineRow{"LowestRate", "1", "8", "1", true, 1, 8, false},
+        LineRow{"LargestSignedRate", "2147483647", "8", "1", true, 2147483647u, 8, false},
+        LineRow{"DataBitsOutOfRange", "9600", "9", "1", false, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class PortList : public ::testing::Test {
@@ -398,6 +477,28 @@ TEST_F(PortList, RescanListsExactlyTheSystemPortsAndSelectsTheFirst) {
     EXPECT_TRUE(program.env.messages.isEmpty());
     EXPECT_EQ(Items(), QStringList({"/dev/ttyACM0", "/dev/ttyUSB2", "/dev/ttyUSB10"}));
     EXPECT_EQ(form.ComPort->currentText(), QStringLiteral("/dev/ttyACM0"));
+}
+
+TEST_F(PortList, RescanOfACrowdedTreeWithOddNamesListsEveryPort) {
+    constexpr int kEntries = 2000;
+    QStringList expected{QStringLiteral("/dev/tty with blanks")};
+    for (int n = 0; n < kEntries; ++n) {
+        AddTtyDevice(QStringLiteral("ttyUSB%1").arg(n));
+        expected << QStringLiteral("/dev/ttyUSB%1").arg(n);
+    }
+    AddTtyDevice(QStringLiteral("tty with blanks"));
+    QDir(program.folder.Path()).mkpath(QStringLiteral("sys/ttyNoDevice"));
+    form.BTRescanClick();
+    EXPECT_TRUE(program.env.messages.isEmpty());
+    EXPECT_EQ(Items(), expected);
+    EXPECT_EQ(form.ComPort->currentText(), expected.front());
+    // The name with blanks is a path like any other: it is opened as it stands.
+    form.BTConnectClick();
+    ASSERT_EQ(program.env.messages.size(), 1);
+    EXPECT_TRUE(program.env.messages.front().endsWith(
+        QStringLiteral("Устройства /dev/tty with blanks нет: проверьте, подключено ли оно и "
+                       "верно ли указано имя порта.")))
+        << program.env.messages.front().toStdString();
 }
 
 }  // namespace

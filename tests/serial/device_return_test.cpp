@@ -9,9 +9,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -338,6 +341,63 @@ TEST_F(ManyReturns, LeaveNoDescriptorNorWatchBehind) {
     EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(InotifyWatches(), watches);
     EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+// The program's objects, counted after the deletions they have asked for: a cycle that
+// leaves a timer, a notifier or a watch object behind shows here. (Whether a timer runs
+// is not compared: the receive timer rests a while after the traffic it had.)
+struct ObjectCount {
+    int objects = 0;
+    int timers = 0;
+    int notifiers = 0;
+    friend bool operator==(const ObjectCount&, const ObjectCount&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const ObjectCount& count) {
+        return out << count.objects << " objects, " << count.timers << " timers, "
+                   << count.notifiers << " notifiers";
+    }
+};
+
+ObjectCount CountObjects(const QObject& root) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ObjectCount count;
+    count.objects = static_cast<int>(root.findChildren<QObject*>().size());
+    count.timers = static_cast<int>(root.findChildren<QTimer*>().size());
+    count.notifiers = static_cast<int>(root.findChildren<QSocketNotifier*>().size());
+    return count;
+}
+
+TEST_F(ManyReturns, QuickAndSlowCyclesLeaveNothingBehind) {
+    // Slow: the reopen fails first and the return is noticed by the watch. Quick: the
+    // device is back before the hang-up is handled, so the first reopen finds it.
+    const auto quickly = [&] {
+        device.Unplug();
+        device.PlugBack();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form.PortOpen() && form.link->SettleTimer()->isActive(); }, kDeadlineMs));
+    };
+    UnplugAndReturn();
+    form.link->SettleTimer()->stop();
+    const int descriptors = OpenDescriptors();
+    const int watches = InotifyWatches();
+    const ObjectCount objects = CountObjects(form);
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        if (cycle % 2 == 0) {
+            ASSERT_NO_FATAL_FAILURE(quickly()) << "cycle " << cycle;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(UnplugAndReturn()) << "cycle " << cycle;
+        }
+        // The reopen's settling time is the one timer a return starts.
+        ASSERT_TRUE(form.link->SettleTimer()->isActive()) << "cycle " << cycle;
+        form.link->SettleTimer()->stop();
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(InotifyWatches(), watches);
+    EXPECT_EQ(CountObjects(form), objects);
+    EXPECT_TRUE(program.env.messages.isEmpty());
+    // The last reopened port is the device's.
+    form.PortWrite("ok", 2);
+    ASSERT_TRUE(device.WaitForWritten(2));
+    EXPECT_EQ(device.Written(), "ok");
 }
 
 }  // namespace

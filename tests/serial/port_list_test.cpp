@@ -101,6 +101,42 @@ TEST_F(FakeSysfs, ListsDevicesInNaturalOrderAndLeavesOutTheRest) {
                                         "/dev/ttyS10", "/dev/ttyUSB2", "/dev/ttyUSB10"}));
 }
 
+TEST_F(FakeSysfs, OddEntriesAreListedAsTheyAreOrLeftOutWithoutHarm) {
+    AddEntry("tty with blanks", true);
+    // Entries that lead nowhere: a link to itself, a plain file, a device link that is
+    // a loop of its own and one that leads up to the root.
+    fs::create_directories(root);
+    fs::create_symlink("ttyLoop", fs::path(root) / "ttyLoop");
+    WriteFileBytes(root + "/ttyFile", "x");
+    fs::create_directories(fs::path(root) / "ttyLoopingDevice");
+    fs::create_symlink("device", fs::path(root) / "ttyLoopingDevice" / "device");
+    fs::create_directories(fs::path(root) / "ttyUpToTheRoot");
+    fs::create_symlink("/", fs::path(root) / "ttyUpToTheRoot" / "device");
+
+    const std::vector<PortEntry> ports =
+        ListPorts(PortTree{root, "/dev", folder.File("by-id")});
+    std::vector<std::string> paths;
+    for (const PortEntry& entry : ports) {
+        paths.push_back(entry.path);
+        EXPECT_FALSE(entry.usb) << entry.name;
+        EXPECT_EQ(PortDetails(entry), "") << entry.name;
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/dev/tty with blanks", "/dev/ttyLoopingDevice",
+                                               "/dev/ttyUpToTheRoot"}));
+}
+
+TEST_F(FakeSysfs, ThousandsOfEntriesAreAllListedInNaturalOrder) {
+    constexpr int kEntries = 2000;
+    for (int n = kEntries - 1; n >= 0; --n) {
+        AddEntry("ttyUSB" + std::to_string(n), true);
+    }
+    const std::vector<std::string> paths = ListedPaths(root);
+    ASSERT_EQ(paths.size(), static_cast<size_t>(kEntries));
+    for (int n = 0; n < kEntries; ++n) {
+        ASSERT_EQ(paths[static_cast<size_t>(n)], "/dev/ttyUSB" + std::to_string(n));
+    }
+}
+
 TEST_F(FakeSysfs, TypeZeroLeavesOutOnlyLegacyPorts) {
     AddEntry("ttyUSB0", true, "0\n");
     AddEntry("ttyS3", true, "0\n");

@@ -2,6 +2,7 @@
 // the loaded file in each send mode, after the user's connect and 2000 ms after an
 // automatic reopen (the window live meanwhile), and nothing with SendAsReconn unticked.
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/widget_helpers.h"
 #include "rx/log_line.h"
 #include "serial/serial_link.h"
 #include "tx/send_mode_fixture.h"
@@ -66,6 +68,50 @@ const ConnectRow kConnectRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SendOnConnect, ::testing::ValuesIn(kConnectRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The device is pulled in the middle of the user's connect: after the open, before the
+// step after a connection sends to it.
+class PulledDuringTheConnect : public SendModeFixture,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PulledDuringTheConnect, EndsLostWithoutAMessageAndComesBackWithAutoConnect) {
+    const bool autoConnect = GetParam();
+    form.AutoConnect->setChecked(autoConnect);
+    form.SendAsReconn->setChecked(true);
+    Command("AT");
+    QObject scope;  // ends the connection below
+    QObject::connect(form.link, &SerialLink::portChanged, &scope, [&] {
+        if (form.link->IsOpen() && device.IsPlugged()) {
+            device.Unplug();
+        }
+    });
+    form.ComPort->setEditText(QString::fromStdString(device.Path()));
+    form.BTConnectClick();
+    EXPECT_TRUE(form.link->ConnectRequested());
+    EXPECT_EQ(form.BTConnect->text(), QStringLiteral("Disconnect"));
+    const QColor lost = autoConnect ? QColor(255, 255, 0) : QColor(255, 0, 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !form.PortOpen() && Background(form.ComPort) == lost; }, kDeadlineMs));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
+    EXPECT_TRUE(program.env.modalWindows.isEmpty());
+    if (!autoConnect) {
+        return;
+    }
+    form.link->disconnect(&scope);  // the device stays from now on
+    device.PlugBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PortOpen(); }, kDeadlineMs));
+    form.link->SettleTimer()->start(0);  // past the settling time: the command goes once
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !form.link->SettleTimer()->isActive(); }, kDeadlineMs));
+    // The send tried on the pulled port is counted, but only this one reaches the device.
+    ASSERT_TRUE(device.WaitForWritten(3));
+    EXPECT_EQ(device.WrittenUpToNow(), "AT\r");
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PulledDuringTheConnect, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WithAutoConnect" : "Alone");
+});
 
 class SendOnReconnect : public SendModeFixture {
   protected:

@@ -10,12 +10,18 @@
 
 #include <QTest>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "platform/unique_fd.h"
 #include "serial/serial_port.h"
 #include "support/fake_device.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged_user.h"
 
 namespace {
 
@@ -97,6 +103,21 @@ TEST_F(OpenDevice, PortHeldWithTheExclusiveFlagAloneIsBusy) {
     EXPECT_EQ(port.Open(device.Path()), PortResult::Ok);
 }
 
+TEST_F(OpenDevice, DeviceBehindALongPathOpens) {
+    // Over 300 characters, in folders whose names the system takes.
+    std::filesystem::path deep = folder.Path().toStdString();
+    while (deep.string().size() < 300) {
+        deep /= std::string(60, 'd');
+    }
+    std::filesystem::create_directories(deep);
+    const std::string path = (deep / "ttyDEEP").string();
+    ASSERT_GT(path.size(), 300u);
+    FakeDevice far(path);
+    ASSERT_EQ(port.Open(path), PortResult::Ok);
+    ASSERT_EQ(port.Apply(k9600), PortResult::Ok);
+    EXPECT_EQ(far.BaudRate(), 9600u);
+}
+
 TEST_F(OpenDevice, ReopeningClosesWhatWasHeldBefore) {
     ASSERT_EQ(port.Open(device.Path()), PortResult::Ok);
     ASSERT_EQ(port.Open(device.Path()), PortResult::Ok);
@@ -170,53 +191,132 @@ TEST(ClosedPort, RefusesEveryOperationQuietly) {
     EXPECT_FALSE(port.IsOpen());
 }
 
+// Where a row makes its path: a temporary folder, and a device with a holder of its
+// exclusive flag for the rows that need a terminal.
+class PathPlace {
+  public:
+    QString Path() const { return folder.Path(); }
+    std::string File(const std::string& name) const { return folder.File(name); }
+    // A terminal in the folder, kept until the row ends.
+    std::string Device() {
+        device.emplace(folder.File("ttyFAKE0"));
+        return device->Path();
+    }
+    // The node of such a terminal, open to everyone (the folder is not), but taken by
+    // another descriptor with the exclusive flag alone.
+    std::string DeviceHeldExclusively() {
+        const std::string path = std::filesystem::read_symlink(Device()).string();
+        ::chmod(path.c_str(), 0666);
+        holder.Reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+        if (!holder.IsOpen() || ::ioctl(holder.Get(), TIOCEXCL) != 0) {
+            throw std::runtime_error("cannot hold the device");
+        }
+        return path;
+    }
+    ~PathPlace() {
+        if (holder.IsOpen()) {
+            ::ioctl(holder.Get(), TIOCNXCL);
+        }
+    }
+
+  private:
+    TempWorkDir folder;
+    std::optional<FakeDevice> device;
+    UniqueFd holder;
+};
+
 struct RefusedPathRow {
     const char* name;
     friend void PrintTo(const RefusedPathRow& row, std::ostream* out) { *out << row.name; }
     // Makes the path in the folder and returns it.
-    std::function<std::string(TempWorkDir&)> make;
+    std::function<std::string(PathPlace&)> make;
     PortResult expected;
+    int error = 0;  // the system's error told with it; 0: not checked
+    // Opened by a user without root, so the kernel's checks of rights apply.
+    bool unprivileged = false;
 };
 
 class RefusedPaths : public ::testing::TestWithParam<RefusedPathRow> {
   protected:
-    TempWorkDir folder;
+    PathPlace place;
 };
 
 TEST_P(RefusedPaths, AreNeverOpened) {
-    const std::string path = GetParam().make(folder);
+    const RefusedPathRow& row = GetParam();
+    const std::string path = row.make(place);
     SerialPort port;
-    EXPECT_EQ(port.Open(path), GetParam().expected);
+    std::optional<UnprivilegedUser> nobody;
+    if (row.unprivileged) {
+        nobody.emplace();
+        if (!nobody->Problem().empty()) {
+            GTEST_SKIP() << "cannot run unprivileged: " << nobody->Problem();
+        }
+    }
+    EXPECT_EQ(port.Open(path), row.expected);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.Descriptor(), -1);
+    if (row.error != 0) {
+        EXPECT_EQ(port.LastErrno(), row.error) << std::strerror(port.LastErrno());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SerialPort, RefusedPaths,
     ::testing::Values(
-        RefusedPathRow{"MissingFile", [](TempWorkDir& f) { return f.File("ttyNONE"); },
+        RefusedPathRow{"MissingFile", [](PathPlace& f) { return f.File("ttyNONE"); },
                        PortResult::NotFound},
-        RefusedPathRow{"MissingFolder", [](TempWorkDir& f) { return f.File("none/ttyS0"); },
+        RefusedPathRow{"MissingFolder", [](PathPlace& f) { return f.File("none/ttyS0"); },
                        PortResult::NotFound},
-        RefusedPathRow{"EmptyName", [](TempWorkDir&) { return std::string(); },
-                       PortResult::NotFound},
+        RefusedPathRow{"EmptyName", [](PathPlace&) { return std::string(); }, PortResult::NotFound},
         RefusedPathRow{"DanglingLink",
-                       [](TempWorkDir& f) {
+                       [](PathPlace& f) {
                            ::symlink("/dev/pts/does-not-exist", f.File("link").c_str());
                            return f.File("link");
                        },
                        PortResult::NotFound},
-        RefusedPathRow{"Folder", [](TempWorkDir& f) { return f.Path().toStdString(); },
+        RefusedPathRow{"Folder", [](PathPlace& f) { return f.Path().toStdString(); },
                        PortResult::NotTerminal},
         RefusedPathRow{"NamedPipe",
-                       [](TempWorkDir& f) {
+                       [](PathPlace& f) {
                            ::mkfifo(f.File("pipe").c_str(), 0600);
                            return f.File("pipe");
                        },
                        PortResult::NotTerminal},
         RefusedPathRow{"CharacterDeviceThatIsNoTerminal",
-                       [](TempWorkDir&) { return std::string("/dev/null"); },
-                       PortResult::NotTerminal}),
+                       [](PathPlace&) { return std::string("/dev/null"); },
+                       PortResult::NotTerminal},
+        RefusedPathRow{"EndlessSourceOfBytes", [](PathPlace&) { return std::string("/dev/zero"); },
+                       PortResult::NotTerminal},
+        RefusedPathRow{"Multiplexer", [](PathPlace&) { return std::string("/dev/ptmx"); },
+                       PortResult::NotTerminal},
+        RefusedPathRow{"AliasOfTheOwnTerminal", [](PathPlace&) { return std::string("/dev/tty"); },
+                       PortResult::NotTerminal},
+        RefusedPathRow{"LinkLoop",
+                       [](PathPlace& f) {
+                           ::symlink("second", f.File("first").c_str());
+                           ::symlink("first", f.File("second").c_str());
+                           return f.File("first");
+                       },
+                       PortResult::Failed, ELOOP},
+        RefusedPathRow{"NameWithALineBreak", [](PathPlace& f) { return f.File("tty\nUSB0"); },
+                       PortResult::NotFound},
+        RefusedPathRow{"NameWithANulAfterADevice",
+                       [](PathPlace& f) { return f.Device() + std::string("\0tail", 5); },
+                       PortResult::NotFound, ENOENT},
+        RefusedPathRow{"NameLongerThanTheSystemTakes",
+                       [](PathPlace& f) { return f.File(std::string(300, 'x')); },
+                       PortResult::Failed, ENAMETOOLONG},
+        RefusedPathRow{"TerminalTheUserMayNotOpen",
+                       [](PathPlace& f) {
+                           const std::string node =
+                               std::filesystem::read_symlink(f.Device()).string();
+                           ::chmod(node.c_str(), 0600);
+                           return node;
+                       },
+                       PortResult::Denied, EACCES, true},
+        RefusedPathRow{"TerminalInAnotherProgramsExclusiveMode",
+                       [](PathPlace& f) { return f.DeviceHeldExclusively(); }, PortResult::Busy,
+                       EBUSY, true}),
     [](const ::testing::TestParamInfo<RefusedPathRow>& info) {
         return std::string(info.param.name);
     });

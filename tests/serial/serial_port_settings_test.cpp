@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BaudRow{"Standard115200", 115200}, BaudRow{"Custom250000", 250000},
                       BaudRow{"Custom31250", 31250}, BaudRow{"HighStandard921600", 921600},
                       BaudRow{"HighStandard3000000", 3000000},
-                      BaudRow{"CustomAbove4000000", 5000000}),
+                      BaudRow{"CustomAbove4000000", 5000000}, BaudRow{"LowestRate", 1},
+                      BaudRow{"LargestSignedRate", 2147483647u},
+                      BaudRow{"LargestRate", 4294967295u}),
     [](const ::testing::TestParamInfo<BaudRow>& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceSettings, SwitchingBetweenCustomAndStandardRatesLeavesNothingBehind) {
