@@ -83,6 +83,11 @@ bool LoadSettings(TForm1& form) {
                          UseKeptPortName(recordPort, ToCp1251(keptPort));
     form.ComPort->setEditText(useKept ? keptPort : FromCp1251(recordPort));
     SelectItem(form.BaudRate, r.ItemIndex(so::kBaudIndex));
+    // A rate typed instead of chosen selects no item; the record's own item wins.
+    if (SelectedItem(form.BaudRate) < 0 && form.files.settingsExtra.Has(kCfgExtraBaudTextKey)) {
+        form.BaudRate->setEditText(
+            QString::fromStdString(form.files.settingsExtra.Get(kCfgExtraBaudTextKey)));
+    }
     SelectItem(form.ComBits, r.ItemIndex(so::kDataBitsIndex));
     SelectItem(form.ComStopBits, r.ItemIndex(so::kStopBitsIndex));
     form.AutoConnect->setChecked(r.Byte(so::kAutoConnect) != 0);
@@ -155,6 +160,10 @@ bool SaveSettings(TForm1& form) {
         // A port name that cannot stay on its line (the port box takes none, but a record
         // edited by hand may hold one) is refused here, and its line keeps what it held.
         form.files.settingsExtra.Set(kCfgExtraPortKey, port.toStdString());
+        if (SelectedItem(form.BaudRate) < 0 || form.files.settingsExtra.Has(kCfgExtraBaudTextKey)) {
+            form.files.settingsExtra.Set(kCfgExtraBaudTextKey,
+                                         form.BaudRate->currentText().toStdString());
+        }
         form.files.settingsExtra.SetAll(LineOptionsToPairs(form.link->Options()));
         form.files.settingsExtra.SetAll(TextEncodingToPairs(form.state.textEncoding));
         // Packet options never turned on leave the file as it was.

@@ -7,6 +7,10 @@
 // The full text of the port box (the record keeps only five characters of it).
 inline constexpr char kCfgExtraPortKey[] = "port";
 
+// A baud rate typed into its box that is none of the box's items (250000, say): the
+// record keeps only an item's number. Written only once such a rate was typed.
+inline constexpr char kCfgExtraBaudTextKey[] = "line.baud";
+
 // The line options beyond the record's: parity ("none", "odd", "even", "mark", "space"),
 // flow control ("none", "rtscts", "xonxoff"), and the DTR and RTS lines ("1" or "0").
 inline constexpr char kCfgExtraParityKey[] = "line.parity";

@@ -234,6 +234,43 @@ TEST_F(Settings, PortNameComesBackWholeThroughCfgExtraOnlyWhenItMatchesTheRecord
     }
 }
 
+// A rate typed into the baud-rate box that is none of its items selects no item, and the
+// record keeps only items: the text comes back from beside it, unless the record's own
+// item says otherwise.
+TEST_F(Settings, ATypedBaudRateComesBackAfterARestart) {
+    const struct {
+        const char* what;
+        const char* typed;
+        int recordIndex;   // -1: the record as the close wrote it
+        const char* kept;  // line.baud after the close; nullptr: none
+        const char* shown;
+    } rows[] = {
+        {"a rate of none of the items", "250000", -1, "250000", "250000"},
+        {"an item typed, once a rate was kept", "9600", -1, "9600", "9600"},
+        {"a record that selects an item wins", "250000", 7, "250000", "115200"},
+    };
+    Restart();
+    EXPECT_FALSE(CfgExtra::Parse(ReadFileBytes(program.folder.File("CfgExtra"))).Has("line.baud"))
+        << "a chosen rate adds nothing beside the record";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Form().BaudRate->setEditText(QString::fromUtf8(row.typed));
+        ASSERT_TRUE(Form().close());
+        const CfgExtra extra = CfgExtra::Parse(ReadFileBytes(program.folder.File("CfgExtra")));
+        ASSERT_EQ(extra.Has("line.baud"), row.kept != nullptr);
+        if (row.kept != nullptr) {
+            EXPECT_EQ(extra.Get("line.baud"), row.kept);
+        }
+        if (row.recordIndex >= 0) {
+            SettingsRecord r = Stored();
+            r.SetItemIndex(so::kBaudIndex, row.recordIndex);
+            Store(r);
+        }
+        Start();
+        EXPECT_EQ(Form().BaudRate->currentText(), QString::fromUtf8(row.shown));
+    }
+}
+
 TEST_F(Settings, CompanionFileKeepsLinesItDoesNotKnow) {
     WriteFileBytes(program.folder.File("CfgExtra"), "later=1\nport=COM5\n");
     Start();
