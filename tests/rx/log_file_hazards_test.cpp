@@ -1,6 +1,7 @@
 // Recording when the log file is not a plain file in a writable folder: a symbolic link
 // under its name, a named pipe (with no reader, with one that stops reading or goes),
-// and the folder made read-only while the file is open.
+// the folder made read-only while the file is open, and a working folder deeper than
+// any path the system takes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,29 @@ TEST_F(LogFileHazards, AFolderMadeReadOnlyMeanwhileStillTakesTheEntries) {
     form.close();
     EXPECT_TRUE(program.env.messages.isEmpty()) << program.env.messages.join("|").toStdString();
     EXPECT_EQ(ReadFileBytes(FilePath()), "one\r\ntwo\r\n");
+}
+
+TEST_F(LogFileHazards, AWorkingFolderDeeperThanTheLongestPathStillRecords) {
+    // Entered a step at a time: no path to it fits the system's limit.
+    const std::string step(200, 'd');
+    int levels = 0;
+    for (auto depth = static_cast<size_t>(program.folder.Path().size()); depth <= 4096;
+         depth += step.size() + 1, ++levels) {
+        ASSERT_EQ(::mkdir(step.c_str(), 0700), 0);
+        ASSERT_EQ(::chdir(step.c_str()), 0);
+    }
+    form.StartLogClick();
+    Add("deep");
+    form.FlushLogView();
+    EXPECT_TRUE(program.env.messages.isEmpty()) << program.env.messages.join("|").toStdString();
+    EXPECT_EQ(ReadFileBytes(kFileName), "deep\r\n");
+    form.CloseLogFile();
+    // Removed a step at a time too, which the temporary folder could not do.
+    ::unlink(kFileName.c_str());
+    for (; levels > 0; --levels) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(step.c_str()), 0);
+    }
 }
 
 }  // namespace
