@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <random>
 #include <thread>
 
+#include "platform/text_codec.h"
 #include "receive_fixture.h"
 #include "rx/log_stream_view.h"
 
@@ -162,5 +164,157 @@ INSTANTIATE_TEST_SUITE_P(
                       FloodCase{"HexWindows1251", DataMode::HEX, TextEncoding::Cp1251, false},
                       FloodCase{"HexUtf8Stamped", DataMode::HEX, TextEncoding::Utf8, true}),
     [](const ::testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
+
+// Lines of the same shape over and over, the bytes a row looks at among them.
+std::string Repeated(const std::string& bytes, size_t size) {
+    std::string stream;
+    while (stream.size() < size) {
+        stream += bytes;
+    }
+    stream.resize(size);
+    return stream;
+}
+
+size_t CountOf(const std::string& bytes, char b) {
+    return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), b));
+}
+
+// A stream of one kind in ASCII: what the file's entries must keep of it.
+struct ShapedFlood {
+    const char* name;
+    std::string stream;
+    std::function<void(const std::string& stream, const std::string& bodies)> check;
+    friend void PrintTo(const ShapedFlood& row, std::ostream* out) { *out << row.name; }
+};
+
+// Every byte but the line ends is in the file, a NUL as "<NULL>".
+void KeepsTheData(const std::string& stream, const std::string& bodies) {
+    EXPECT_TRUE(DataBytes(stream) == DataBytes(bodies)) << "the file lost or gained data";
+}
+
+class ShapedFloods : public HostileFlood, public ::testing::WithParamInterface<ShapedFlood> {};
+
+TEST_P(ShapedFloods, AreLoggedWholeWhileTheWindowAnswers) {
+    const ShapedFlood& row = GetParam();
+    form.state.rxTimeoutMs = 0;
+    form.show();
+    Flood(row.stream, [&](int turn) {
+        if (turn % 3 == 0) {
+            form.resize(400 + (turn * 53) % 800, 500);
+        }
+    });
+    EXPECT_TRUE(program.env.messages.isEmpty());
+    std::string bodies;
+    for (const std::string& entry : Entries(FileBytes())) {
+        bodies += entry;
+    }
+    row.check(row.stream, bodies);
+    EXPECT_TRUE(
+        WaitFor([&] { return !form.rx->view.LineCountExceeds(ReceiveState::kMaxLogLines); }));
+    EXPECT_EQ(form.rx->rxTotalBytes, row.stream.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ascii, ShapedFloods,
+    ::testing::Values(ShapedFlood{"NulBytes", std::string(200000, '\0'), KeepsTheData},
+                      ShapedFlood{"ALineOf100KilobytesWithoutALineEnd",
+                                  Repeated("0123456789", 100000), KeepsTheData},
+                      ShapedFlood{"ALineOfOnlyCarriageReturns", std::string(100000, '\r'),
+                                  [](const std::string& stream, const std::string& bodies) {
+                                      // Each CR is a line end of its own in the file.
+                                      EXPECT_EQ(CountOf(bodies, '\r'), CountOf(stream, '\r'));
+                                  }},
+                      ShapedFlood{"BinaryWithEveryLineEnd",
+                                  Repeated("a\rb\nc\r\nd\0\xff\x1b[2J", 200000), KeepsTheData}),
+    [](const ::testing::TestParamInfo<ShapedFlood>& info) { return info.param.name; });
+
+TEST_F(HostileFlood, StatisticsClearedDuringAFloodCountEveryReadAfterwardsAndNoneBefore) {
+    int readsSinceClear = 0;
+    const auto read = form.rx->port.read;
+    form.rx->port.read = [&](char* buffer, int n) {
+        const int came = read(buffer, n);
+        readsSinceClear += came > 0 ? 1 : 0;
+        return came;
+    };
+    const std::string stream = RandomBytes(512 * 1024, 11);
+    Flood(stream, [&](int turn) {
+        if (turn % 4 == 1) {
+            QTest::mouseClick(form.BTClrStat, Qt::LeftButton);
+            readsSinceClear = 0;
+            EXPECT_EQ(form.LRead->text(), QStringLiteral("Read: 0"));
+            EXPECT_EQ(form.MinTimeWait->text(), QStringLiteral("MIN_T_W:  NA"));
+        }
+    });
+    EXPECT_EQ(form.rx->readCount, readsSinceClear);
+    // The captions show the counts once the last batch is drawn.
+    EXPECT_EQ(form.LRead->text(), QStringLiteral("Read: %1").arg(readsSinceClear));
+    EXPECT_EQ(form.StaticText3->text(), QStringLiteral("TX: 0 RX: %1").arg(stream.size()));
+    if (form.rx->minReadGap != kNoReadGap) {
+        EXPECT_LE(form.rx->minReadGap, form.rx->maxReadGap);
+        EXPECT_EQ(form.MaxTimeWait->text(), QStringLiteral("MAX_T_W: %1").arg(form.rx->maxReadGap));
+    }
+    EXPECT_EQ(form.rx->rxTotalBytes, stream.size());  // never cleared
+    EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+// A filter kept for a whole flood of random lines.
+struct FloodFilter {
+    const char* name;
+    QString filter;
+    // Every entry the filter lets through holds this byte: all of them reach the file.
+    char byte;
+    friend void PrintTo(const FloodFilter& row, std::ostream* out) { *out << row.name; }
+};
+
+class FilteredFlood : public HostileFlood, public ::testing::WithParamInterface<FloodFilter> {};
+
+TEST_P(FilteredFlood, PassesEveryEntryWithItsBytesAndNoOther) {
+    const FloodFilter& row = GetParam();
+    form.state.rxTimeoutMs = 0;
+    form.FiltrLog->setText(row.filter);
+    const std::string filter = ToCp1251(row.filter);
+    const std::string stream = RandomBytes(256 * 1024, 5);
+    Flood(stream, [](int) {});
+    const std::vector<std::string> entries = Entries(FileBytes());
+    std::string bodies;
+    for (const std::string& entry : entries) {
+        EXPECT_NE(entry.find(filter), std::string::npos) << "an entry the filter should drop";
+        bodies += entry;
+    }
+    EXPECT_EQ(CountOf(bodies, row.byte), CountOf(stream, row.byte));
+    EXPECT_FALSE(entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Random, FilteredFlood,
+    ::testing::Values(FloodFilter{"Empty", QString(), 'x'},
+                      FloodFilter{"AByteAbove127", QStringLiteral("Ж"), '\xC6'},
+                      FloodFilter{"AControlByte", QStringLiteral("\x1b"), '\x1b'}),
+    [](const ::testing::TestParamInfo<FloodFilter>& info) { return info.param.name; });
+
+TEST_F(HostileFlood, AFilterLongerThanAnyEntryDropsEverythingAndTheCountsGoOn) {
+    form.FiltrLog->setText(QString(5000, QLatin1Char('x')));
+    const std::string stream = Repeated(std::string(100, 'x') + "\r\n", 256 * 1024);
+    Flood(stream, [](int) {});
+    EXPECT_TRUE(FileBytes().empty());
+    EXPECT_TRUE(form.rx->view.Lines().isEmpty());
+    EXPECT_EQ(form.rx->rxTotalBytes, stream.size());
+    EXPECT_GT(form.rx->readCount, 0);
+}
+
+TEST_F(HostileFlood, AFilterSwitchedOnAndOffDuringAFloodLosesNoEntryItLetsThrough) {
+    form.state.rxTimeoutMs = 0;
+    const std::string stream = RandomBytes(512 * 1024, 9);
+    // Between no filter and one byte: every entry holding the byte passes either way.
+    Flood(stream, [&](int turn) {
+        form.FiltrLog->setText(turn % 2 == 0 ? QString() : QStringLiteral("Ж"));
+    });
+    std::string bodies;
+    for (const std::string& entry : Entries(FileBytes())) {
+        bodies += entry;
+    }
+    EXPECT_EQ(CountOf(bodies, '\xC6'), CountOf(stream, '\xC6'));
+    EXPECT_TRUE(program.env.messages.isEmpty());
+}
 
 }  // namespace
