@@ -81,9 +81,10 @@ struct FloodCase {
 class HostileFlood : public RecordedReceive {
   protected:
     // The device sends the bytes from a thread of its own while the window runs its event
-    // loop, the user's step taken every few turns; returns once all came and the last
-    // packet is complete.
-    void Flood(const std::string& bytes, const std::function<void(int)>& userStep) {
+    // loop, the user's step taken at every turn of it (at least minTurns times); returns
+    // once all came and the last packet is complete.
+    void Flood(const std::string& bytes, const std::function<void(int)>& userStep,
+               int minTurns = 0) {
         program.env.FollowRealTime();
         std::string failure;
         std::thread writer([&] {
@@ -97,7 +98,7 @@ class HostileFlood : public RecordedReceive {
         const bool allCame = QTest::qWaitFor(
             [&] {
                 userStep(turn++);
-                return form.rx->rxTotalBytes >= bytes.size();
+                return form.rx->rxTotalBytes >= bytes.size() && turn >= minTurns;
             },
             120000);
         writer.join();
@@ -315,6 +316,44 @@ TEST_F(HostileFlood, AFilterSwitchedOnAndOffDuringAFloodLosesNoEntryItLetsThroug
     }
     EXPECT_EQ(CountOf(bodies, '\xC6'), CountOf(stream, '\xC6'));
     EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+// Everything a user can do to the log while a flood comes, one after another.
+TEST_F(HostileFlood, AUserWhoDoesEverythingAtOnceGetsAConsistentView) {
+    form.show();
+    const std::string stream = RandomBytes(1024 * 1024, 13);
+    const std::vector<std::function<void(int)>> steps = {
+        [&](int) { CopyAll(); },
+        [&](int turn) { form.resize(300 + (turn * 71) % 900, 300 + (turn * 29) % 500); },
+        [&](int turn) {
+            form.rx->SetEncoding(turn % 2 == 0 ? TextEncoding::Utf8 : TextEncoding::Cp1251);
+        },
+        [&](int) { QTest::mouseClick(form.StartStop, Qt::LeftButton); },
+        [&](int) { QTest::mouseClick(form.BTLog, Qt::LeftButton); },
+        [&](int turn) { form.FiltrLog->setText(turn % 2 == 0 ? QString() : QStringLiteral("A")); },
+        [&](int) { QTest::mouseClick(form.BTClrStat, Qt::LeftButton); },
+        [&](int) { form.VisTime->toggle(); },
+        [&](int) { form.RBHEX->isChecked() ? form.RBASCII->click() : form.RBHEX->click(); },
+        [&](int) { QTest::mouseClick(form.StartLog, Qt::LeftButton); },
+        [&](int) {
+            QTest::keyClick(form.MainWindow, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(form.MainWindow, Qt::Key_PageUp, Qt::ShiftModifier);
+            QTest::keyClick(form.MainWindow, Qt::Key_C, Qt::ControlModifier);
+        },
+    };
+    // Each step a few times, however fast the flood goes.
+    Flood(
+        stream, [&](int turn) { steps[static_cast<size_t>(turn) % steps.size()](turn); },
+        static_cast<int>(4 * steps.size()));
+    CopyAll();
+    EXPECT_EQ(wrongCopies, 0);
+    EXPECT_TRUE(program.env.messages.isEmpty());
+    EXPECT_EQ(form.rx->rxTotalBytes, stream.size());
+    if (form.rx->logPaused) {
+        QTest::mouseClick(form.StartStop, Qt::LeftButton);
+    }
+    EXPECT_TRUE(
+        WaitFor([&] { return !form.rx->view.LineCountExceeds(ReceiveState::kMaxLogLines); }));
 }
 
 }  // namespace
