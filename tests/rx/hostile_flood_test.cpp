@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "file_size_limit.h"
 #include "platform/text_codec.h"
 #include "receive_fixture.h"
 #include "rx/log_stream_view.h"
@@ -83,8 +84,8 @@ class HostileFlood : public RecordedReceive {
     // The device sends the bytes from a thread of its own while the window runs its event
     // loop, the user's step taken at every turn of it (at least minTurns times); returns
     // once all came and the last packet is complete.
-    void Flood(const std::string& bytes, const std::function<void(int)>& userStep,
-               int minTurns = 0) {
+    void Flood(const std::string& bytes, const std::function<void(int)>& userStep, int minTurns = 0,
+               uint32_t receivedBefore = 0) {
         program.env.FollowRealTime();
         std::string failure;
         std::thread writer([&] {
@@ -98,7 +99,7 @@ class HostileFlood : public RecordedReceive {
         const bool allCame = QTest::qWaitFor(
             [&] {
                 userStep(turn++);
-                return form.rx->rxTotalBytes >= bytes.size() && turn >= minTurns;
+                return form.rx->rxTotalBytes - receivedBefore >= bytes.size() && turn >= minTurns;
             },
             120000);
         writer.join();
@@ -316,6 +317,38 @@ TEST_F(HostileFlood, AFilterSwitchedOnAndOffDuringAFloodLosesNoEntryItLetsThroug
     }
     EXPECT_EQ(CountOf(bodies, '\xC6'), CountOf(stream, '\xC6'));
     EXPECT_TRUE(program.env.messages.isEmpty());
+}
+
+// A disk that fills up during a flood: one message, recording paused with the entry that
+// did not fit kept, and after the user resumes on a disk with room again the file holds
+// every byte up to the failure and everything after the resume, nothing twice.
+TEST_F(HostileFlood, AFullDiskDuringAFloodIsToldOnceAndResumingLosesNothingInBetween) {
+    form.RBHEX->setChecked(true);
+    form.state.rxTimeoutMs = 0;
+    const std::string first = RandomBytes(512 * 1024, 21);
+    const std::string second = RandomBytes(128 * 1024, 22);
+    {
+        FileSizeLimit limit(100 * 1024);
+        Flood(first, [](int) {});
+    }
+    EXPECT_EQ(program.env.messages.size(), 1);
+    EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
+    QTest::mouseClick(form.StartLog, Qt::LeftButton);
+    const uint32_t before = form.rx->rxTotalBytes;
+    Flood(
+        second, [](int) {}, 0, before);
+    form.close();
+    EXPECT_EQ(program.env.messages.size(), 1);
+    std::string file;
+    for (const std::string& entry : Entries(ReadFileBytes(program.folder.File(kLogFileName)))) {
+        file += FromHex(entry);
+    }
+    ASSERT_GE(file.size(), second.size());
+    const size_t upToTheFailure = file.size() - second.size();
+    EXPECT_GT(upToTheFailure, 0u);
+    EXPECT_LT(upToTheFailure, first.size());
+    EXPECT_TRUE(file.substr(0, upToTheFailure) == first.substr(0, upToTheFailure));
+    EXPECT_TRUE(file.substr(upToTheFailure) == second);
 }
 
 // Everything a user can do to the log while a flood comes, one after another.
