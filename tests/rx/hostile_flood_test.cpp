@@ -351,6 +351,44 @@ TEST_F(HostileFlood, AFullDiskDuringAFloodIsToldOnceAndResumingLosesNothingInBet
     EXPECT_TRUE(file.substr(upToTheFailure) == second);
 }
 
+// The message box that tells of the failure stays open while the flood goes on: its
+// event loop receives, and neither the entries nor further failures open another.
+TEST_F(HostileFlood, AFloodGoesOnWhileItsWriteFailureIsShown) {
+    form.RBHEX->setChecked(true);
+    const std::string stream = RandomBytes(512 * 1024, 23);
+    uint32_t atTheMessage = 0;
+    bool cameMeanwhile = false;
+    program.env.whileModal = [&] {
+        atTheMessage = form.rx->rxTotalBytes;
+        cameMeanwhile = QTest::qWaitFor(
+            [&] {
+                return form.rx->rxTotalBytes >=
+                       std::min<uint32_t>(atTheMessage + 65536, stream.size());
+            },
+            60000);
+    };
+    {
+        FileSizeLimit limit(64 * 1024);
+        Flood(stream, [](int) {});
+    }
+    EXPECT_TRUE(cameMeanwhile);
+    EXPECT_GT(atTheMessage, 0u);
+    EXPECT_EQ(program.env.messages.size(), 1);
+    EXPECT_FALSE(form.rx->rxBusy);
+    EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
+    // The view took every entry meanwhile: the last packet's bytes are its last line.
+    const QStringList lines = form.rx->view.Lines();
+    ASSERT_FALSE(lines.isEmpty());
+    std::string last;
+    for (unsigned char b : stream.substr(stream.size() - 8)) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X ", b);
+        last += pair;
+    }
+    last.pop_back();
+    EXPECT_TRUE(lines.back().endsWith(QString::fromStdString(last))) << lines.back().toStdString();
+}
+
 // Everything a user can do to the log while a flood comes, one after another.
 TEST_F(HostileFlood, AUserWhoDoesEverythingAtOnceGetsAConsistentView) {
     form.show();
