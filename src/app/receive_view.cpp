@@ -119,6 +119,9 @@ void ConnectReceiveHandlers(TForm1& form) {
     };
     form.rx->events.encodingChosen = [&form](TextEncoding encoding) {
         form.state.textEncoding = encoding;
+        // The view decodes its lines anew next, which may wrap them into more: the
+        // housekeeping tick looks at the size limit after it.
+        form.WakeHousekeeping();
     };
     form.rx->ConnectEncodingMenu(form.state.textEncoding);
     form.rx->ConnectPacketMenu();
