@@ -10,6 +10,7 @@
 // only calls in.
 #include "rx/receive_state.h"
 
+#include <sys/stat.h>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -491,6 +492,12 @@ bool ReceiveState::WriteLogFileLine(const std::string& line) {
 }
 
 void ReceiveState::ReportWriteFailure(const std::string& name) {
-    Env().MessageBox(messageParent,
-                     FileErrorText(SystemFailure(file.LastError(), FileAction::Write, name)));
+    FileError failure = SystemFailure(file.LastError(), FileAction::Write, name);
+    // A named pipe or a device under the name (or behind a link) is named as such: the
+    // system's text alone ("No such device or address") does not tell why.
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0) {
+        failure.kind = KindOfMode(status.st_mode);
+    }
+    Env().MessageBox(messageParent, FileErrorText(failure));
 }

@@ -62,7 +62,10 @@ TEST_F(LogFileHazards, ANamedPipeWithoutAReaderIsReportedAndDoesNotHoldTheWindow
     opened = true;
     rescue.join();
     EXPECT_FALSE(rescued) << "the open waited for a reader";
-    EXPECT_EQ(program.env.messages.size(), 1);
+    ASSERT_EQ(program.env.messages.size(), 1);
+    EXPECT_EQ(program.env.messages[0].section(QLatin1Char('\n'), 1),
+              QStringLiteral("Запись файла \"") + QString::fromStdString(kFileName) +
+                  QStringLiteral("\": это не обычный файл, а именованный канал"));
     EXPECT_FALSE(form.rx->logToFile);
     EXPECT_EQ(form.StartLog->text(), QStringLiteral("Start Log"));
 }
