@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "file_size_limit.h"
+#include "platform/edit_field.h"
 #include "platform/text_codec.h"
 #include "receive_fixture.h"
 #include "rx/log_stream_view.h"
@@ -76,6 +77,8 @@ struct FloodCase {
     DataMode mode;
     TextEncoding encoding;
     bool withTime;
+    PacketOptions options = {};
+    QString tail = {};
     friend void PrintTo(const FloodCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -130,6 +133,8 @@ TEST_P(RandomFlood, EveryByteReachesTheFileWhileTheUserCopiesAndResizes) {
     form.rx->SetEncoding(row.encoding);
     form.RBHEX->setChecked(row.mode == DataMode::HEX);
     form.VisTime->setChecked(row.withTime);
+    form.rx->SetPacketOptions(row.options);
+    form.AddStrCmd->setText(row.tail);
     form.state.rxTimeoutMs = 0;
     form.show();
     const std::string stream = RandomBytes(512 * 1024, 7);
@@ -164,7 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FloodCase{"AsciiUtf8", DataMode::ASCII, TextEncoding::Utf8, false},
                       FloodCase{"AsciiUtf8Stamped", DataMode::ASCII, TextEncoding::Utf8, true},
                       FloodCase{"HexWindows1251", DataMode::HEX, TextEncoding::Cp1251, false},
-                      FloodCase{"HexUtf8Stamped", DataMode::HEX, TextEncoding::Utf8, true}),
+                      FloodCase{"HexUtf8Stamped", DataMode::HEX, TextEncoding::Utf8, true},
+                      FloodCase{"AsciiLineEndPacketsNmeaChecked",
+                                DataMode::ASCII,
+                                TextEncoding::Cp1251,
+                                false,
+                                {true, PacketCheck::Nmea}},
+                      FloodCase{"HexLineEndPacketsModbusChecked",
+                                DataMode::HEX,
+                                TextEncoding::Utf8,
+                                true,
+                                {true, PacketCheck::ModbusRtu}},
+                      FloodCase{"AsciiCheckedByTheTail",
+                                DataMode::ASCII,
+                                TextEncoding::Cp1251,
+                                false,
+                                {false, PacketCheck::Tail},
+                                QStringLiteral("*[XOR_8 (1..n)]$0D$0A")}),
     [](const ::testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
 
 // Lines of the same shape over and over, the bytes a row looks at among them.
