@@ -242,6 +242,38 @@ TEST_F(LogViewTest, PauseShowsAFrozenCopyWithTheStopLineAndLeavesTheClipboard) {
     EXPECT_EQ(Shown(), (QStringList{"A", "B", "C", "while paused"}));
 }
 
+// Characters that the text editor of the frozen copy takes for a line or paragraph end,
+// which the view shows inside their line: the copy keeps the view's lines, and shows
+// each as a character that could not be shown.
+struct Separator {
+    const char* name;
+    const char* utf8;
+    friend void PrintTo(const Separator& row, std::ostream* out) { *out << row.name; }
+};
+
+class FrozenSeparator : public LogViewTest, public ::testing::WithParamInterface<Separator> {};
+
+TEST_P(FrozenSeparator, KeepsTheLineItIsIn) {
+    form.rx->SetEncoding(TextEncoding::Utf8);
+    Add("a"s + GetParam().utf8 + "b\r\nc");
+    ASSERT_EQ(form.rx->view.Lines().size(), 2);
+    form.StartStopClick();
+    EXPECT_EQ(form.SecondWindow->document()->blockCount(), 4);
+    EXPECT_EQ(Frozen(), (QStringList{QStringLiteral("a\uFFFDb"), "c", "", kStop}));
+    form.SecondWindow->selectAll();
+    form.SecondWindow->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\uFFFDb\nc\n\n") + kStop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, FrozenSeparator,
+                         ::testing::Values(Separator{"LineSeparator", "\xE2\x80\xA8"},
+                                           Separator{"ParagraphSeparator", "\xE2\x80\xA9"},
+                                           Separator{"FrameStart", "\xEF\xB7\x90"},
+                                           Separator{"FrameEnd", "\xEF\xB7\x91"}),
+                         [](const ::testing::TestParamInfo<Separator>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(LogViewTest, PausingAnEmptyViewShowsTheEmptyLineAndTheStopLine) {
     QTest::mouseClick(form.StartStop, Qt::LeftButton);
     EXPECT_EQ(Frozen(), (QStringList{"", kStop}));
