@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 #include <algorithm>
 #include <random>
 #include <thread>
@@ -420,7 +422,23 @@ TEST_F(HostileFlood, AUserWhoDoesEverythingAtOnceGetsAConsistentView) {
         [&](int turn) {
             form.rx->SetEncoding(turn % 2 == 0 ? TextEncoding::Utf8 : TextEncoding::Cp1251);
         },
-        [&](int) { QTest::mouseClick(form.StartStop, Qt::LeftButton); },
+        [&](int) {
+            const QString shown = form.MainWindow->toPlainText();
+            QTest::mouseClick(form.StartStop, Qt::LeftButton);
+            // The frozen copy is what the view showed at the pause, an empty line and the
+            // stop line; the characters its editor takes for line ends stand as U+FFFD.
+            QString frozen = (shown.isEmpty() ? QString() : shown + "\n") + "\n" +
+                             QStringLiteral(">>>>>>>>>> STOP <<<<<<<<<<");
+            for (char16_t separator : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'}) {
+                frozen.replace(QChar(separator), QChar::ReplacementCharacter);
+            }
+            // Its raw text ends paragraphs with U+2029 and keeps every other character.
+            const QString copy = form.SecondWindow->document()->toRawText().replace(
+                QChar::ParagraphSeparator, QLatin1Char('\n'));
+            if (form.rx->logPaused && copy != frozen) {
+                ++wrongCopies;
+            }
+        },
         [&](int) { QTest::mouseClick(form.BTLog, Qt::LeftButton); },
         [&](int turn) { form.FiltrLog->setText(turn % 2 == 0 ? QString() : QStringLiteral("A")); },
         [&](int) { QTest::mouseClick(form.BTClrStat, Qt::LeftButton); },
