@@ -499,5 +499,16 @@ void ReceiveState::ReportWriteFailure(const std::string& name) {
     if (::stat(name.c_str(), &status) == 0) {
         failure.kind = KindOfMode(status.st_mode);
     }
+    // The message's own event loop goes on receiving, as the timers tick on in a message
+    // box. Qt fires no timer inside its own timeout, and the failure most often comes
+    // from the receive timer's tick: another timer stands in for it meanwhile, so the
+    // port is read and nothing a fast device sends is lost at the driver.
+    QTimer standIn;
+    if (PortOpen()) {
+        standIn.setTimerType(Qt::PreciseTimer);
+        standIn.setInterval(rxTimer->interval());
+        QObject::connect(&standIn, &QTimer::timeout, this, [this] { Tick(); });
+        standIn.start();
+    }
     Env().MessageBox(messageParent, FileErrorText(failure));
 }

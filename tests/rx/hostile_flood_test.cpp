@@ -399,17 +399,20 @@ TEST_F(HostileFlood, AFloodGoesOnWhileItsWriteFailureIsShown) {
     EXPECT_EQ(program.env.messages.size(), 1);
     EXPECT_FALSE(form.rx->rxBusy);
     EXPECT_EQ(form.StartLog->text(), QStringLiteral("Go Log"));
-    // The view took every entry meanwhile: the last packet's bytes are its last line.
+    // The view took every entry meanwhile: its last line is the last packet, the end of
+    // the stream.
     const QStringList lines = form.rx->view.Lines();
     ASSERT_FALSE(lines.isEmpty());
+    const size_t pairs = static_cast<size_t>(lines.back().size() + 1) / 3;
+    ASSERT_GT(pairs, 0u);
     std::string last;
-    for (unsigned char b : stream.substr(stream.size() - 8)) {
+    for (unsigned char b : stream.substr(stream.size() - pairs)) {
         char pair[4];
         std::snprintf(pair, sizeof pair, "%02X ", b);
         last += pair;
     }
     last.pop_back();
-    EXPECT_TRUE(lines.back().endsWith(QString::fromStdString(last))) << lines.back().toStdString();
+    EXPECT_EQ(lines.back().toStdString(), last);
 }
 
 // Everything a user can do to the log while a flood comes, one after another.

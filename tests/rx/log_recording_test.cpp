@@ -161,6 +161,26 @@ TEST_F(LogRecording, WriteFailureInsideAnEntryEndsTheTickWithTheFlagSet) {
     EXPECT_FALSE(form.rx->rxBusy);
 }
 
+// The message of a failed write comes from inside the receive timer's tick, and Qt fires
+// no timer again inside its own tick: the port is still read while the message shows.
+TEST_F(LogRecording, ThePortIsReadWhileAWriteFailureShowsFromTheReceiveTimer) {
+    Connect();
+    ASSERT_EQ(symlink("/dev/full", FilePath().c_str()), 0);
+    form.StartLogClick();
+    // An answer is awaited: the receive timer itself completes the packet, at its next tick.
+    form.RBAfterAns->setChecked(true);
+    program.env.FollowRealTime();
+    bool cameMeanwhile = false;
+    program.env.whileModal = [&] {
+        device.Answer("more");
+        cameMeanwhile = QTest::qWaitFor([&] { return form.rx->rxTotalBytes >= 5; }, 10000);
+    };
+    device.Answer("q");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.env.messages.isEmpty(); }, 10000));
+    EXPECT_TRUE(cameMeanwhile) << "received " << form.rx->rxTotalBytes;
+    EXPECT_EQ(program.env.messages.size(), 1);
+}
+
 // What happens between a failed write to a full disk (reported at once) and closing the
 // log file, which tries the kept bytes once more.
 struct BeforeClosing {
