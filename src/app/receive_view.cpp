@@ -68,6 +68,22 @@ QString PausedText(const std::string& name) {
            QStringLiteral(")");
 }
 
+// The frozen copy's text: the lines joined by line breaks. The text editor takes the
+// line and paragraph separators and the two characters it marks frames with for line
+// ends, which the view shows inside their line; in the copy each stands as a character
+// that could not be shown, so the copy keeps the view's lines.
+QString FrozenText(const QStringList& lines) {
+    QString text = lines.join(QLatin1Char('\n'));
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xFDD0 ||
+            u == 0xFDD1) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 // "Read: n", shown now.
 void ShowReadCount(TForm1& form) {
     form.rx->pendingCaptions.readCount = false;
@@ -119,6 +135,9 @@ void ConnectReceiveHandlers(TForm1& form) {
     };
     form.rx->events.encodingChosen = [&form](TextEncoding encoding) {
         form.state.textEncoding = encoding;
+        // The view decodes its lines anew next, which may wrap them into more: the
+        // housekeeping tick looks at the size limit after it.
+        form.WakeHousekeeping();
     };
     form.rx->ConnectEncodingMenu(form.state.textEncoding);
     form.rx->ConnectPacketMenu();
@@ -198,7 +217,7 @@ void TForm1::StartStopClick() {
         // copied directly, so whatever the user has on the clipboard stays there.
         QStringList lines = rx->view.Lines();
         lines << QString() << kStopLine;
-        SecondWindow->setPlainText(lines.join(QLatin1Char('\n')));
+        SecondWindow->setPlainText(FrozenText(lines));
     } else {
         rx->logPaused = false;
         StartStop->setText(QStringLiteral("||"));

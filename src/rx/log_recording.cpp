@@ -1,5 +1,9 @@
 // Recording the log into a file: one file per run, named after the moment of the first
 // start, paused and resumed by the same button, closed when the main window closes.
+#include <sys/stat.h>
+
+#include <QTimer>
+
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "rx/receive_state.h"
@@ -44,6 +48,23 @@ void ReceiveState::CloseLogFile() {
 }
 
 void ReceiveState::ReportWriteFailure(const std::string& name) {
-    Env().MessageBox(messageParent,
-                     FileErrorText(SystemFailure(file.LastError(), FileAction::Write, name)));
+    FileError failure = SystemFailure(file.LastError(), FileAction::Write, name);
+    // A named pipe or a device under the name (or behind a link) is named as such: the
+    // system's text alone ("No such device or address") does not tell why.
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0) {
+        failure.kind = KindOfMode(status.st_mode);
+    }
+    // The message's own event loop goes on receiving, as the timers tick on in a message
+    // box. Qt fires no timer inside its own timeout, and the failure most often comes
+    // from the receive timer's tick: another timer stands in for it meanwhile, so the
+    // port is read and nothing a fast device sends is lost at the driver.
+    QTimer standIn;
+    if (PortOpen()) {
+        standIn.setTimerType(Qt::PreciseTimer);
+        standIn.setInterval(rxTimer->interval());
+        QObject::connect(&standIn, &QTimer::timeout, this, [this] { Tick(); });
+        standIn.start();
+    }
+    Env().MessageBox(messageParent, FileErrorText(failure));
 }

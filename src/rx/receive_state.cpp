@@ -19,6 +19,7 @@
 #include "platform/file_error.h"
 #include "platform/text_codec.h"
 #include "rx/log_line.h"
+#include "rx/log_stream_view.h"
 #include "rx/packet_check.h"
 #include "rx/receive_rules.h"
 #include "rx/rx_render.h"
@@ -33,6 +34,11 @@ ReceiveState::ReceiveState(QObject* parent, LogStreamView* logView, QTimer* rxTi
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(kBatchMs);
     QObject::connect(&batchTimer, &QTimer::timeout, this, [this] { FlushLogView(); });
+    if (logView != nullptr) {
+        // Its font, and the width its lines wrap at (the viewport's, once it is set).
+        logView->installEventFilter(this);
+        logView->viewport()->installEventFilter(this);
+    }
     leftPacketTimer.setSingleShot(true);
     leftPacketTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&leftPacketTimer, &QTimer::timeout, this, [this] {
@@ -446,9 +452,7 @@ bool ReceiveState::AddLogLine(const std::string& line, bool marked,
     }
     ScheduleBatch();
     // The size limit is the housekeeping tick's; it may rest until an entry passes it.
-    if (view.LineCountExceeds(kMaxLogLines)) {
-        Tell(events.logOverLimit);
-    }
+    TellIfOverLimit();
     return WriteLogFileLine(line);
 }
 

@@ -193,6 +193,10 @@ class ReceiveState : public QObject {
     void ScheduleBatch();
     // The view emptied once it holds more than kMaxLogLines lines.
     void TrimLog();
+    // Tells (logOverLimit) when the view holds more than kMaxLogLines lines: after an
+    // entry, and after whatever wraps the same entries anew (a resize, a font, an
+    // encoding), so the housekeeping tick that keeps the limit wakes for it.
+    void TellIfOverLimit();
     // The filter as bytes in the device's text encoding, as the entries hold them;
     // converted again only when its text or the encoding changes.
     const std::string& FilterBytes(const ReceiveChoices& now);
@@ -326,6 +330,10 @@ class ReceiveState : public QObject {
     // come (the device has said all it will, no batch is pending, no send follows), and
     // the packet must not wait for it.
     QTimer leftPacketTimer;
+
+  protected:
+    // Watches the view for what wraps its lines anew (TellIfOverLimit).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Whether the tick makes a further read after read reads (reads: those of the ticks

@@ -1,16 +1,15 @@
 // Recording the log into a file: the three states of the button, the file's name and
 // contents byte for byte, pause and resume, the same second as an earlier run, and the
 // failures of creating, writing and closing the file.
-#include <sys/resource.h>
 #include <unistd.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <csignal>
 #include <functional>
 
+#include "file_size_limit.h"
 #include "receive_fixture.h"
 
 namespace {
@@ -20,29 +19,6 @@ using namespace std::string_literals;
 // The recording clock starts on Wednesday 30 December 2026 at noon.
 const std::string kFileName = "LOG_2026 12 30 12 0 0.txt";
 const QString kIdleText = QStringLiteral("Запись в файл не ведётся");
-
-// A limit on the size of the files this process writes stands in for a disk that fills
-// up and gets room again when the limit is lifted. Writing past it fails with EFBIG.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // would end the process
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 class LogRecording : public ReceiveFixture {
   protected:
@@ -183,6 +159,26 @@ TEST_F(LogRecording, WriteFailureInsideAnEntryEndsTheTickWithTheFlagSet) {
     EXPECT_TRUE(form.rx->rxBusy);
     Tick();
     EXPECT_FALSE(form.rx->rxBusy);
+}
+
+// The message of a failed write comes from inside the receive timer's tick, and Qt fires
+// no timer again inside its own tick: the port is still read while the message shows.
+TEST_F(LogRecording, ThePortIsReadWhileAWriteFailureShowsFromTheReceiveTimer) {
+    Connect();
+    ASSERT_EQ(symlink("/dev/full", FilePath().c_str()), 0);
+    form.StartLogClick();
+    // An answer is awaited: the receive timer itself completes the packet, at its next tick.
+    form.RBAfterAns->setChecked(true);
+    program.env.FollowRealTime();
+    bool cameMeanwhile = false;
+    program.env.whileModal = [&] {
+        device.Answer("more");
+        cameMeanwhile = QTest::qWaitFor([&] { return form.rx->rxTotalBytes >= 5; }, 10000);
+    };
+    device.Answer("q");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.env.messages.isEmpty(); }, 10000));
+    EXPECT_TRUE(cameMeanwhile) << "received " << form.rx->rxTotalBytes;
+    EXPECT_EQ(program.env.messages.size(), 1);
 }
 
 // What happens between a failed write to a full disk (reported at once) and closing the

@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/text_codec.h"
 #include "platform/widget_helpers.h"
 #include "receive_fixture.h"
+#include "rx/log_stream_view.h"
+#include "rx/view_font.h"
 
 namespace {
 
@@ -127,6 +131,74 @@ TEST_F(LogViewTest, TrimFollowsTheViewsWidth) {
     EXPECT_EQ(Shown(), QStringList());
 }
 
+// Cyrillic capital Zhe in UTF-8, count times.
+std::string Utf8Letters(int count) {
+    std::string letters;
+    for (int i = 0; i < count; ++i) {
+        letters += "\xD0\x96";
+    }
+    return letters;
+}
+
+// Makes the view as wide as halfway between the widths of the letters in UTF-8 (one
+// character each) and in Windows-1251 (two each): one line in the first, two in the other.
+void FitBetweenTheEncodings(TForm1& form, const std::string& letters) {
+    const QFontMetrics metrics(UnshapedFont(form.MainWindow->font()));
+    const int utf8 = metrics.horizontalAdvance(QString::fromStdString(letters));
+    const int cp1251 = metrics.horizontalAdvance(FromCp1251(letters));
+    const int around = form.MainWindow->width() - form.MainWindow->viewport()->width() +
+                       2 * LogStreamView::kMargin;
+    form.MainWindow->resize(around + (utf8 + cp1251) / 2, form.MainWindow->height());
+}
+
+// What makes the same entries take more lines, with no entry coming after it: the
+// housekeeping tick still keeps the limit, woken by the change.
+struct MoreLines {
+    const char* name;
+    std::string entry;  // 4000 of them, one line each before the change
+    std::function<void(TForm1&)> change;
+    std::function<void(TForm1&)> before = [](TForm1&) {};
+    friend void PrintTo(const MoreLines& row, std::ostream* out) { *out << row.name; }
+};
+
+class LimitAfterAChange : public LogViewTest, public ::testing::WithParamInterface<MoreLines> {};
+
+TEST_P(LimitAfterAChange, EmptiesTheViewWithoutAnotherEntry) {
+    ShowWindow();
+    GetParam().before(form);
+    AddMany(4000, GetParam().entry);
+    form.FlushLogView();
+    ASSERT_TRUE(WaitFor([&] { return form.housekeeping.Resting(); }));
+    ASSERT_FALSE(form.rx->view.LineCountExceeds(ReceiveState::kMaxLogLines));
+    GetParam().change(form);
+    ASSERT_TRUE(form.rx->view.LineCountExceeds(ReceiveState::kMaxLogLines));
+    // Woken at once, as the plain 10 ms tick would come, not at the next second.
+    EXPECT_FALSE(form.housekeeping.Resting());
+    EXPECT_TRUE(WaitFor([&] { return Shown().isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizeLimit, LimitAfterAChange,
+    ::testing::Values(MoreLines{"LargerFont", std::string(60, 'm'),
+                                [](TForm1& form) {
+                                    for (int i = 0; i < 10; ++i) {
+                                        form.SriftClick(true);
+                                    }
+                                }},
+                      MoreLines{"NarrowerView", std::string(60, 'm'),
+                                [](TForm1& form) {
+                                    form.MainWindow->resize(form.MainWindow->width() / 3,
+                                                            form.MainWindow->height());
+                                }},
+                      // Each of these letters is two characters in Windows-1251.
+                      MoreLines{"Windows1251InsteadOfUtf8", Utf8Letters(40),
+                                [](TForm1& form) { form.rx->SetEncoding(TextEncoding::Cp1251); },
+                                [](TForm1& form) {
+                                    form.rx->SetEncoding(TextEncoding::Utf8);
+                                    FitBetweenTheEncodings(form, Utf8Letters(40));
+                                }}),
+    [](const ::testing::TestParamInfo<MoreLines>& info) { return info.param.name; });
+
 TEST_F(LogViewTest, ViewFollowsNewEntriesAtTheBottom) {
     ShowWindow();
     AddMany(200, "row");
@@ -170,6 +242,38 @@ TEST_F(LogViewTest, PauseShowsAFrozenCopyWithTheStopLineAndLeavesTheClipboard) {
     EXPECT_EQ(form.SecondWindow->toPlainText(), QString());
     EXPECT_EQ(Shown(), (QStringList{"A", "B", "C", "while paused"}));
 }
+
+// Characters that the text editor of the frozen copy takes for a line or paragraph end,
+// which the view shows inside their line: the copy keeps the view's lines, and shows
+// each as a character that could not be shown.
+struct Separator {
+    const char* name;
+    const char* utf8;
+    friend void PrintTo(const Separator& row, std::ostream* out) { *out << row.name; }
+};
+
+class FrozenSeparator : public LogViewTest, public ::testing::WithParamInterface<Separator> {};
+
+TEST_P(FrozenSeparator, KeepsTheLineItIsIn) {
+    form.rx->SetEncoding(TextEncoding::Utf8);
+    Add("a"s + GetParam().utf8 + "b\r\nc");
+    ASSERT_EQ(form.rx->view.Lines().size(), 2);
+    form.StartStopClick();
+    EXPECT_EQ(form.SecondWindow->document()->blockCount(), 4);
+    EXPECT_EQ(Frozen(), (QStringList{QStringLiteral("a\uFFFDb"), "c", "", kStop}));
+    form.SecondWindow->selectAll();
+    form.SecondWindow->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\uFFFDb\nc\n\n") + kStop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, FrozenSeparator,
+                         ::testing::Values(Separator{"LineSeparator", "\xE2\x80\xA8"},
+                                           Separator{"ParagraphSeparator", "\xE2\x80\xA9"},
+                                           Separator{"FrameStart", "\xEF\xB7\x90"},
+                                           Separator{"FrameEnd", "\xEF\xB7\x91"}),
+                         [](const ::testing::TestParamInfo<Separator>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LogViewTest, PausingAnEmptyViewShowsTheEmptyLineAndTheStopLine) {
     QTest::mouseClick(form.StartStop, Qt::LeftButton);
