@@ -236,22 +236,11 @@ class RealFlood : public RecordedReceive {};
 
 // The HEX entries of the log file turned back into packets of bytes.
 std::vector<std::string> HexEntries(const std::string& file) {
-    const std::string end("\0\r\n", 3);
-    std::vector<std::string> entries;
-    for (size_t at = 0; at < file.size();) {
-        const size_t stop = file.find(end, at);
-        if (stop == std::string::npos) {
-            ADD_FAILURE() << "an entry without its end at " << at;
-            break;
-        }
-        std::string packet;
-        for (size_t pair = at; pair + 2 <= stop; pair += 3) {
-            packet.push_back(static_cast<char>(std::stoi(file.substr(pair, 2), nullptr, 16)));
-        }
-        entries.push_back(packet);
-        at = stop + end.size();
+    std::vector<std::string> packets;
+    for (const std::string& entry : LogFileEntries(file)) {
+        packets.push_back(FromHex(entry));
     }
-    return entries;
+    return packets;
 }
 
 TEST_F(RealFlood, EveryByteReachesTheLogFileInPackets) {

@@ -36,30 +36,6 @@ std::string RandomBytes(size_t size, unsigned seed) {
     return bytes;
 }
 
-// The log file's entries: each ends with the NUL of a received entry and CR LF.
-std::vector<std::string> Entries(const std::string& file) {
-    const std::string end("\0\r\n", 3);
-    std::vector<std::string> entries;
-    for (size_t at = 0; at < file.size();) {
-        const size_t stop = file.find(end, at);
-        if (stop == std::string::npos) {
-            ADD_FAILURE() << "an entry without its end at " << at;
-            break;
-        }
-        entries.push_back(file.substr(at, stop - at));
-        at = stop + end.size();
-    }
-    return entries;
-}
-
-std::string FromHex(const std::string& entry) {
-    std::string bytes;
-    for (size_t pair = 0; pair + 2 <= entry.size(); pair += 3) {
-        bytes.push_back(static_cast<char>(std::stoi(entry.substr(pair, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
 // What of the received bytes an ASCII entry keeps in any case: every byte but the line
 // ends, a NUL as "<NULL>".
 std::string DataBytes(const std::string& bytes) {
@@ -155,7 +131,7 @@ TEST_P(RandomFlood, EveryByteReachesTheFileWhileTheUserCopiesAndResizes) {
     EXPECT_TRUE(
         WaitFor([&] { return !form.rx->view.LineCountExceeds(ReceiveState::kMaxLogLines); }));
     std::string file;
-    for (const std::string& entry : Entries(FileBytes())) {
+    for (const std::string& entry : LogFileEntries(FileBytes())) {
         // Past the stamp, if any: a blank, "[", the time and " < ] ".
         const std::string body = row.withTime ? entry.substr(20) : entry;
         file += row.mode == DataMode::HEX ? FromHex(body) : DataBytes(body);
@@ -230,7 +206,7 @@ TEST_P(ShapedFloods, AreLoggedWholeWhileTheWindowAnswers) {
     });
     EXPECT_TRUE(program.env.messages.isEmpty());
     std::string bodies;
-    for (const std::string& entry : Entries(FileBytes())) {
+    for (const std::string& entry : LogFileEntries(FileBytes())) {
         bodies += entry;
     }
     row.check(row.stream, bodies);
@@ -300,7 +276,7 @@ TEST_P(FilteredFlood, PassesEveryEntryWithItsBytesAndNoOther) {
     const std::string filter = ToCp1251(row.filter);
     const std::string stream = RandomBytes(256 * 1024, 5);
     Flood(stream, [](int) {});
-    const std::vector<std::string> entries = Entries(FileBytes());
+    const std::vector<std::string> entries = LogFileEntries(FileBytes());
     std::string bodies;
     for (const std::string& entry : entries) {
         EXPECT_NE(entry.find(filter), std::string::npos) << "an entry the filter should drop";
@@ -335,7 +311,7 @@ TEST_F(HostileFlood, AFilterSwitchedOnAndOffDuringAFloodLosesNoEntryItLetsThroug
         form.FiltrLog->setText(turn % 2 == 0 ? QString() : QStringLiteral("Ж"));
     });
     std::string bodies;
-    for (const std::string& entry : Entries(FileBytes())) {
+    for (const std::string& entry : LogFileEntries(FileBytes())) {
         bodies += entry;
     }
     EXPECT_EQ(CountOf(bodies, '\xC6'), CountOf(stream, '\xC6'));
@@ -363,7 +339,8 @@ TEST_F(HostileFlood, AFullDiskDuringAFloodIsToldOnceAndResumingLosesNothingInBet
     form.close();
     EXPECT_EQ(program.env.messages.size(), 1);
     std::string file;
-    for (const std::string& entry : Entries(ReadFileBytes(program.folder.File(kLogFileName)))) {
+    for (const std::string& entry :
+         LogFileEntries(ReadFileBytes(program.folder.File(kLogFileName)))) {
         file += FromHex(entry);
     }
     ASSERT_GE(file.size(), second.size());

@@ -63,6 +63,31 @@ class ReceiveFixture : public ProgramWithDevice {
     }
 };
 
+// The entries of a log file: each ends with the NUL of a received entry and CR LF.
+inline std::vector<std::string> LogFileEntries(const std::string& file) {
+    const std::string end("\0\r\n", 3);
+    std::vector<std::string> entries;
+    for (size_t at = 0; at < file.size();) {
+        const size_t stop = file.find(end, at);
+        if (stop == std::string::npos) {
+            ADD_FAILURE() << "an entry without its end at " << at;
+            break;
+        }
+        entries.push_back(file.substr(at, stop - at));
+        at = stop + end.size();
+    }
+    return entries;
+}
+
+// The bytes of a HEX entry ("0D 0A ...").
+inline std::string FromHex(const std::string& entry) {
+    std::string bytes;
+    for (size_t pair = 0; pair + 2 <= entry.size(); pair += 3) {
+        bytes.push_back(static_cast<char>(std::stoi(entry.substr(pair, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
 // The device connected and the log recorded, for tests that follow packets from the line
 // to the view and the file.
 class RecordedReceive : public ReceiveFixture {
