@@ -323,6 +323,28 @@ TEST_F(PlotWindowTest, TheTimeAxisCountsSecondsFromTheFirstArrival) {
     EXPECT_EQ(plot.Chart->graph(0)->data()->at(1)->key, 2.0);
 }
 
+// The clock set back while data come, the time axis shown before and after: every
+// sample is drawn once, in the order it came, within the axis.
+TEST_F(PlotWindowTest, TheTimeAxisGoesOnWhenTheClockIsSetBack) {
+    plot.XAxisBox->setCurrentIndex(1);
+    Feed("1\r\n", kNoon);
+    Feed("2\r\n", kNoon + 1000);
+    plot.Refresh();
+    Feed("3\r\n", kNoon - 3600000);
+    Feed("4\r\n", kNoon - 3599000);
+    for (const int axis : {1, 0, 1}) {
+        plot.XAxisBox->setCurrentIndex(axis);
+        plot.Refresh();
+        const auto data = plot.Chart->graph(0)->data();
+        ASSERT_EQ(data->size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(data->at(i)->value, i + 1.0) << axis << " " << i;
+            EXPECT_TRUE(plot.Chart->xAxis->range().contains(data->at(i)->key)) << data->at(i)->key;
+        }
+    }
+    EXPECT_EQ(plot.Chart->graph(0)->data()->at(3)->key, 2.0);
+}
+
 TEST_F(PlotWindowTest, AFixedScaleStaysWhereTheUserPutIt) {
     Feed("1\r\n500\r\n");
     plot.Refresh();
