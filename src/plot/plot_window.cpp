@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/environment.h"
@@ -69,6 +70,25 @@ QString SeriesLine(const QString& name, double value) {
     return std::isnan(value) ? name : QStringLiteral("%1 = %2").arg(name).arg(value, 0, 'g', 10);
 }
 
+// The range an axis takes for values from lower to upper: a margin around them, no
+// farther out than an axis reaches (a value beyond is drawn at the axis's end), and a
+// width around their middle where they are too close together for an axis of their own
+// (one value, or a denormal beside 0). The chart refuses any other range and would keep
+// the axis where it was, away from the curves.
+QCPRange AxisRange(double lower, double upper) {
+    const double reach = QCPRange::maxRange / 4;
+    lower = std::clamp(lower, -reach, reach);
+    upper = std::clamp(upper, -reach, reach);
+    const double margin = (upper - lower) * kMargin;
+    const QCPRange range(lower - margin, upper + margin);
+    if (QCPRange::validRange(range)) {
+        return range;
+    }
+    const double middle = lower / 2 + upper / 2;
+    const double half = std::max(std::abs(middle) * kMargin, 1.0);
+    return QCPRange(middle - half, middle + half);
+}
+
 // The range of the values a curve holds, with a margin; none when it holds none.
 std::optional<QCPRange> ValueRange(const QCPGraph* graph) {
     bool has = false;
@@ -76,8 +96,7 @@ std::optional<QCPRange> ValueRange(const QCPGraph* graph) {
     if (!has) {
         return std::nullopt;
     }
-    const double margin = range.size() > 0 ? range.size() * kMargin : 1;
-    return QCPRange(range.lower - margin, range.upper + margin);
+    return AxisRange(range.lower, range.upper);
 }
 
 }  // namespace

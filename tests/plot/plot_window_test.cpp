@@ -345,6 +345,48 @@ TEST_F(PlotWindowTest, TheTimeAxisGoesOnWhenTheClockIsSetBack) {
     EXPECT_EQ(plot.Chart->graph(0)->data()->at(3)->key, 2.0);
 }
 
+// Automatic scales follow whatever values come: alike to their last digits, beside a
+// denormal, or beyond what an axis can reach (those are drawn at its end). An axis the
+// chart refused to take would stay where it was, away from the curves.
+TEST_F(PlotWindowTest, TheAutomaticScaleShowsEveryValueThatCanBeShown) {
+    struct Case {
+        const char* what;
+        PlotScale scale;
+        std::string lines;
+        std::vector<double> shown;
+    };
+    const Case cases[] = {
+        {"one sample", PlotScale::Shared, "5\n", {5}},
+        {"all samples equal", PlotScale::Shared, "-3\n-3\n-3\n", {-3}},
+        {"all equal and large", PlotScale::Shared, "1e17\n1e17\n", {1e17}},
+        {"negative zero", PlotScale::Shared, "-0\n0\n", {0}},
+        {"a denormal beside zero", PlotScale::Shared, "0\n1e-320\n", {0, 1e-320}},
+        {"alike to the last digit",
+         PlotScale::Shared,
+         "123456789.123456\n123456789.123457\n",
+         {123456789.123456, 123456789.123457}},
+        {"a huge value beside small ones", PlotScale::Shared, "100\n200\n1e308\n", {100, 200}},
+        {"huge values of both signs", PlotScale::Shared, "-1e308\n1e308\n", {-1e200, 0, 1e200}},
+        {"own axis, all equal and large", PlotScale::AxisPerSeries, "1e17\n1e17\n", {1e17}},
+        {"own axis, a huge value", PlotScale::AxisPerSeries, "100\n1e308\n", {100}},
+        {"own range, a huge value", PlotScale::Normalised, "100\n-1e308\n", {100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plot.ClearClick();
+        plot.ScaleBox->setCurrentIndex(static_cast<int>(c.scale));
+        plot.Chart->yAxis->setRange(1000, 2000);
+        Feed(c.lines);
+        plot.Refresh();
+        ASSERT_EQ(plot.Chart->graphCount(), 1);
+        const QCPRange range = plot.Chart->graph(0)->valueAxis()->range();
+        for (const double value : c.shown) {
+            EXPECT_TRUE(range.contains(value))
+                << value << " outside " << range.lower << ".." << range.upper;
+        }
+    }
+}
+
 TEST_F(PlotWindowTest, AFixedScaleStaysWhereTheUserPutIt) {
     Feed("1\r\n500\r\n");
     plot.Refresh();
