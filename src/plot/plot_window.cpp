@@ -307,7 +307,10 @@ void TPlot::ApplyScale() {
 void TPlot::ApplyRange() {
     const auto scale = static_cast<PlotScale>(ScaleBox->currentIndex());
     if (scale == PlotScale::Shared && !AutoScale->isChecked()) {
-        Chart->yAxis->setRange(YMin->value(), std::max(YMax->value(), YMin->value() + 1e-9));
+        // The ends as typed, in either order; equal ends give a width around them.
+        const double lower = std::min(YMin->value(), YMax->value());
+        const double upper = std::max(YMin->value(), YMax->value());
+        Chart->yAxis->setRange(lower < upper ? QCPRange(lower, upper) : AxisRange(lower, upper));
         return;
     }
     if (scale == PlotScale::Normalised) {

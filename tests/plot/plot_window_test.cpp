@@ -387,6 +387,36 @@ TEST_F(PlotWindowTest, TheAutomaticScaleShowsEveryValueThatCanBeShown) {
     }
 }
 
+// The ends of a fixed scale typed in either order, or equal, still give a scale that
+// holds them and is no wider than it must be.
+TEST_F(PlotWindowTest, AFixedScaleTakesItsEndsInEitherOrder) {
+    struct Case {
+        const char* what;
+        double min;
+        double max;
+        double widest;
+    };
+    const Case cases[] = {
+        {"in order", -5, 5, 10},
+        {"the wrong way round", 10, 5, 5},
+        {"equal", 7, 7, 2},
+        {"equal at the field's limit", 1e12, 1e12, 2e11},
+    };
+    Feed("1\r\n");
+    plot.AutoScale->setChecked(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plot.YMin->setValue(c.min);
+        plot.YMax->setValue(c.max);
+        plot.Refresh();
+        const QCPRange range = plot.Chart->yAxis->range();
+        EXPECT_TRUE(range.contains(c.min) && range.contains(c.max))
+            << range.lower << ".." << range.upper;
+        EXPECT_GT(range.size(), 0);
+        EXPECT_LE(range.size(), c.widest);
+    }
+}
+
 TEST_F(PlotWindowTest, AFixedScaleStaysWhereTheUserPutIt) {
     Feed("1\r\n500\r\n");
     plot.Refresh();
