@@ -59,7 +59,8 @@ QColor SeriesColour(size_t index) {
     return colours[index % std::size(colours)];
 }
 
-QString DecodeFilter(const std::string& bytes, TextEncoding encoding) {
+// Bytes as they came from the device (a series' name, the log's filter) as text.
+QString DecodeText(const std::string& bytes, TextEncoding encoding) {
     return encoding == TextEncoding::Utf8
                ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
                : FromCp1251(bytes);
@@ -182,7 +183,7 @@ void TPlot::AddNewSeries() {
     const auto& series = feed.buffer.Series();
     while (static_cast<size_t>(Chart->graphCount()) < series.size()) {
         const size_t index = static_cast<size_t>(Chart->graphCount());
-        const QString name = FromCp1251(series[index].name);
+        const QString name = DecodeText(series[index].name, encoding);
         const QColor colour = SeriesColour(index);
         QCPAxis* axis = Chart->axisRect()->addAxis(QCPAxis::atLeft);
         axis->setNumberPrecision(kTickPrecision);
@@ -366,7 +367,7 @@ void TPlot::SeriesChecked(QListWidgetItem* item) {
 void TPlot::ShowFilter() {
     const bool asLog = FilterAsLog->isChecked();
     FilterEdit->setReadOnly(asLog);
-    const QString shown = asLog ? DecodeFilter(logFilterBytes, encoding) : ownFilter;
+    const QString shown = asLog ? DecodeText(logFilterBytes, encoding) : ownFilter;
     if (FilterEdit->text() != shown) {
         FilterEdit->setText(shown);
     }

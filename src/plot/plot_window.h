@@ -50,7 +50,8 @@ class TPlot : public QWidget {
     // in the device's encoding (for a line filter that follows it).
     void AddReceivedEntry(std::string_view bytes, DataMode mode, qint64 arrivalMs,
                           std::string_view logFilter = {});
-    // The device's text encoding, in which the plot's own filter text is looked for.
+    // The device's text encoding, in which the plot's own filter text is looked for and
+    // the names of new series are read.
     void SetTextEncoding(TextEncoding encoding);
 
     // The choices and, once the window has been shown, its place and size. A place

@@ -78,6 +78,35 @@ TEST_F(PlotWindowTest, CreatesTheSeriesWithTheirNamesAndCountsTheSamples) {
     EXPECT_EQ(Drawn(2), 1);
 }
 
+// Names of bytes past ASCII read in the device's text encoding, in the chart, its list
+// and the pointer line alike.
+TEST_F(PlotWindowTest, NamesReadInTheDevicesEncoding) {
+    struct Case {
+        const char* what;
+        TextEncoding encoding;
+        std::string line;
+        QString name;
+    };
+    const Case cases[] = {
+        {"a pair in Windows-1251", TextEncoding::Cp1251, "\xF2\xE5\xEC\xEF=21", "темп"},
+        {"a pair in UTF-8", TextEncoding::Utf8, "\xD1\x82\xD0\xB5\xD0\xBC\xD0\xBF=21", "темп"},
+        {"a line's name in UTF-8", TextEncoding::Utf8, "$\xD0\x94\xD0\x90,21", "$ДА.1"},
+        {"a pair in UTF-8 with a sign", TextEncoding::Utf8, "t\xC2\xB0=21", "t°"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plot.ClearClick();
+        plot.SetTextEncoding(c.encoding);
+        Feed(c.line + "\r\n");
+        plot.Refresh();
+        ASSERT_EQ(plot.Chart->graphCount(), 1);
+        EXPECT_EQ(plot.Chart->graph(0)->name(), c.name)
+            << plot.Chart->graph(0)->name().toStdString();
+        EXPECT_EQ(plot.SeriesList->item(0)->text(), c.name + " = 21");
+        EXPECT_EQ(plot.PointerText(1), "x = 1; " + c.name + " = 21");
+    }
+}
+
 TEST_F(PlotWindowTest, PauseFreezesThePictureWhileSamplesKeepArriving) {
     Feed("a=1\r\na=2\r\n");
     plot.Refresh();
