@@ -98,6 +98,16 @@ TEST(PlotBuffer, SecondsNeverGoBackWhenTheClockDoes) {
     EXPECT_EQ(buffer.Seconds(0), 0.0);
 }
 
+// A name that repeats within one line is one series; its last value in the line counts.
+TEST(PlotBuffer, ANameRepeatedInALineKeepsItsLastValue) {
+    PlotBuffer buffer;
+    AddLine(buffer, 1, "a=1,b=5,a=2");
+    ASSERT_EQ(buffer.Series().size(), 2u);
+    EXPECT_EQ(buffer.Size(), 1u);
+    EXPECT_EQ(buffer.Value(0, 0), 2.0);
+    EXPECT_EQ(buffer.LastValue(0), 2.0);
+}
+
 TEST(PlotBuffer, ResizingKeepsTheNewestSamplesInOrder) {
     PlotBuffer buffer(2000);
     for (int i = 1; i <= 2500; ++i) {  // wrapped: the oldest slot is not the first
