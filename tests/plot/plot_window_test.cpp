@@ -4,6 +4,10 @@
 // pointer line, the axis and scale choices, saving PNG and CSV into a temporary folder,
 // closing and opening again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
 
 #include <qcustomplot.h>
 #include <QAccessible>
@@ -11,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,11 +26,14 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
+#include "platform/system_error.h"
 #include "plot/plot_csv.h"
 #include "plot/plot_window.h"
+#include "support/file_size_limit.h"
 #include "support/menu_probe.h"
 #include "support/recording_environment.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged_user.h"
 
 namespace {
 
@@ -511,6 +520,62 @@ TEST_F(PlotWindowTest, ACancelledDialogWritesNothingAndAFailedWriteIsTold) {
     EXPECT_TRUE(env.messages[0].contains(QString::fromStdString(path)))
         << env.messages[0].toStdString();
     EXPECT_FALSE(FileExists(path));
+}
+
+// Saving where the file cannot be written tells why and leaves nothing behind; odd
+// names that can be written are written under exactly that name.
+TEST_F(PlotWindowTest, SavingTellsWhyAFileCannotBeWritten) {
+    struct Case {
+        const char* what;
+        std::string name;  // in the folder
+        int error;         // 0: written
+        std::string written;
+    };
+    const Case cases[] = {
+        {"a read-only folder", "locked/run.csv", EACCES, ""},
+        {"a path that is a directory", "folder.csv", EISDIR, ""},
+        {"the file-size limit reached", "big.csv", EFBIG, ""},
+        {"a name with a line end", "two\nlines.csv", 0, "two\nlines.csv"},
+        {"a name without a suffix", "plain", 0, "plain.csv"},
+        {"a name of bytes past ASCII", "\xD0\xB7\xD0\xB0\xD0\xBF\xD0\xB8\xD1\x81\xD1\x8C", 0,
+         "\xD0\xB7\xD0\xB0\xD0\xBF\xD0\xB8\xD1\x81\xD1\x8C.csv"},
+    };
+    ASSERT_EQ(::mkdir(folder.File("locked").c_str(), 0555), 0);
+    ASSERT_EQ(::mkdir(folder.File("folder.csv").c_str(), 0755), 0);
+    // Nobody may enter the temporary folder, as its owner can.
+    ASSERT_EQ(::chmod(folder.Path().toLocal8Bit().constData(), 0777), 0);
+    Feed("t=1,rpm=3000\r\n");
+    const std::string csv = PlotCsv(plot.Buffer());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.messages.clear();
+        env.fileAnswers.push_back(QString::fromStdString(folder.File(c.name)));
+        {
+            // Root writes into a read-only folder: the save runs as nobody.
+            const UnprivilegedUser nobody;
+            ASSERT_EQ(nobody.Problem(), "");
+            const std::optional<FileSizeLimit> limit =
+                c.error == EFBIG ? std::make_optional<FileSizeLimit>(csv.size() / 2) : std::nullopt;
+            plot.SaveCsvClick();
+        }
+        if (c.error == 0) {
+            EXPECT_TRUE(env.messages.isEmpty()) << env.messages.join("|").toStdString();
+            EXPECT_EQ(ReadFileBytes(folder.File(c.written)), csv);
+            continue;
+        }
+        ASSERT_EQ(env.messages.size(), 1);
+        EXPECT_TRUE(env.messages[0].startsWith(SystemErrorText(c.error)))
+            << env.messages[0].toStdString();
+        EXPECT_TRUE(env.messages[0].contains(QString::fromStdString(folder.File(c.name))));
+    }
+    // Nothing half-written stands anywhere: only what was written whole.
+    QStringList names;
+    QDirIterator all(folder.Path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        names << QDir(folder.Path()).relativeFilePath(all.next());
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"plain.csv", "two\nlines.csv", "запись.csv"}));
 }
 
 TEST_F(PlotWindowTest, AClosedWindowTakesNothingAndKeepsItsSamplesForTheNextOpening) {
