@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -520,6 +523,46 @@ TEST_F(PlotWindowTest, ACancelledDialogWritesNothingAndAFailedWriteIsTold) {
     EXPECT_TRUE(env.messages[0].contains(QString::fromStdString(path)))
         << env.messages[0].toStdString();
     EXPECT_FALSE(FileExists(path));
+}
+
+// The CSV as a reader outside the program sees it: Python's csv module reads back every
+// name, quotes and bytes past ASCII included, and every value as the number it was.
+TEST_F(PlotWindowTest, TheCsvReadsBackInPythonsCsvModule) {
+    Feed("\"q\"=1,a\"b=-0,x'y=1e308\r\n");
+    Feed("\"ok\",1e-320\r\n");
+    Feed("\xF2\xE5\xEC\xEF=21.5 \"\"\"=-2.5e-7\r\n");
+    const std::string path = folder.File("run.csv");
+    env.fileAnswers.push_back(QString::fromStdString(path));
+    plot.SaveCsvClick();
+    ASSERT_TRUE(env.messages.isEmpty());
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
+                                 "    rows = list(csv.reader(f, strict=True))\n"
+                                 "print(json.dumps([rows[0]] + [[repr(float(v)) if v else '' "
+                                 "for v in r[2:]] for r in rows[1:]]))"),
+                  QString::fromStdString(path)});
+    if (!python.waitForStarted(kDeadlineMs)) {
+        GTEST_SKIP() << "no python3 to read the file";
+    }
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    const auto texts = [](const QJsonValue& row) {
+        QStringList list;
+        for (const QJsonValue& field : row.toArray()) {
+            list << field.toString();
+        }
+        return list;
+    };
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(texts(rows[0]), (QStringList{"sample", "time_ms", "\"q\"", "a\"b", "x'y", "\"ok\".1",
+                                           QString::fromLatin1("\xF2\xE5\xEC\xEF"), "\"\"\""}));
+    EXPECT_EQ(texts(rows[1]), (QStringList{"1.0", "-0.0", "1e+308", "", "", ""}));
+    EXPECT_EQ(texts(rows[2]), (QStringList{"", "", "", "1e-320", "", ""}));
+    EXPECT_EQ(texts(rows[3]), (QStringList{"", "", "", "", "21.5", "-2.5e-07"}));
 }
 
 // Saving where the file cannot be written tells why and leaves nothing behind; odd
