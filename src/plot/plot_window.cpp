@@ -431,6 +431,13 @@ void TPlot::SaveBytes(const QString& filter, const QString& suffix, const QByteA
     }
     if (QFileInfo(path).suffix().isEmpty()) {
         path += QLatin1Char('.') + suffix;
+        // The dialog asked before replacing the name chosen, not this one.
+        if (PathExists(QFile::encodeName(path).toStdString())) {
+            Env().MessageBox(this, QStringLiteral("Файл %1 уже существует. Чтобы заменить его, "
+                                                  "выберите его имя вместе с расширением.")
+                                       .arg(path));
+            return;
+        }
     }
     const FileError failure = ReplaceFile(QFile::encodeName(path).toStdString(),
                                           std::string_view(bytes.constData(), bytes.size()));

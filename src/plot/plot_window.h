@@ -119,7 +119,7 @@ class TPlot : public QWidget {
     void ShowFilter();
     void OwnFilterEdited(const QString& text);
     // Asks for a path and writes the bytes there whole; the suffix is added to a name
-    // that has none.
+    // that has none, unless a file stands under the name that gives.
     void SaveBytes(const QString& filter, const QString& suffix, const QByteArray& bytes);
 
     PlotFeed feed;

@@ -525,6 +525,25 @@ TEST_F(PlotWindowTest, ACancelledDialogWritesNothingAndAFailedWriteIsTold) {
     EXPECT_FALSE(FileExists(path));
 }
 
+// The file dialog asks before it replaces the file chosen, but not the one the suffix
+// leads to: that one is kept, and the user told how to replace it.
+TEST_F(PlotWindowTest, TheSuffixNeverLeadsOntoAFileNobodyAskedToReplace) {
+    Feed("1\r\n");
+    WriteFileBytes(folder.File("run.csv"), "kept");
+    env.fileAnswers.push_back(QString::fromStdString(folder.File("run")));
+    plot.SaveCsvClick();
+    EXPECT_EQ(ReadFileBytes(folder.File("run.csv")), "kept");
+    EXPECT_FALSE(FileExists(folder.File("run")));
+    ASSERT_EQ(env.messages.size(), 1);
+    EXPECT_TRUE(env.messages[0].contains(QString::fromStdString(folder.File("run.csv"))))
+        << env.messages[0].toStdString();
+    // Chosen with its suffix, the file is replaced: the dialog asked.
+    env.fileAnswers.push_back(QString::fromStdString(folder.File("run.csv")));
+    plot.SaveCsvClick();
+    EXPECT_EQ(ReadFileBytes(folder.File("run.csv")), PlotCsv(plot.Buffer()));
+    EXPECT_EQ(env.messages.size(), 1);
+}
+
 // The CSV as a reader outside the program sees it: Python's csv module reads back every
 // name, quotes and bytes past ASCII included, and every value as the number it was.
 TEST_F(PlotWindowTest, TheCsvReadsBackInPythonsCsvModule) {
