@@ -1,5 +1,6 @@
 // The plot in the program: shown from the log view's menu entry or its shortcut, fed
 // with what the device sends, its settings kept beside the settings record.
+#include <qcustomplot.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -235,7 +237,22 @@ SessionTrace RunSession(bool withPlot) {
     if (!logs.isEmpty()) {
         trace.logFile = ReadFileBytes(program.folder.File(logs[0].toStdString()));
     }
-    trace.plotted = form.Plot != nullptr ? form.Plot->Buffer().Total() : 0;
+    if (form.Plot != nullptr) {
+        // After all that, the picture holds exactly what the buffer holds.
+        TPlot& plot = *form.Plot;
+        plot.Refresh();
+        const PlotBuffer& buffer = plot.Buffer();
+        EXPECT_EQ(plot.Chart->graphCount(), static_cast<int>(buffer.Series().size()));
+        for (size_t s = 0; s < buffer.Series().size(); ++s) {
+            int held = 0;
+            for (size_t i = 0; i < buffer.Size(); ++i) {
+                held += std::isnan(buffer.Value(s, i)) ? 0 : 1;
+            }
+            EXPECT_EQ(plot.Chart->graph(static_cast<int>(s))->data()->size(), held)
+                << buffer.Series()[s].name;
+        }
+        trace.plotted = buffer.Total();
+    }
     EXPECT_TRUE(program.env.messages.isEmpty()) << program.env.messages.join("|").toStdString();
     return trace;
 }

@@ -489,6 +489,30 @@ TEST_F(PlotWindowTest, ASmallerWindowKeepsTheNewestSamples) {
     EXPECT_EQ(plot.Chart->graph(0)->data()->at(999)->value, 3002.0);
 }
 
+// The sample window moved between its limits while data come, on either axis: the
+// picture always holds exactly the samples held, oldest to newest.
+TEST_F(PlotWindowTest, TheSampleWindowAtItsLimitsWhileDataCome) {
+    const int steps[] = {PlotBuffer::kMinCapacity, PlotBuffer::kMaxCapacity, 999, 100001,
+                         PlotBuffer::kMinCapacity};
+    int next = 1;
+    for (const int axis : {0, 1}) {
+        plot.XAxisBox->setCurrentIndex(axis);
+        for (const int samples : steps) {
+            SCOPED_TRACE(samples);
+            plot.SamplesEdit->setValue(samples);
+            for (int i = 0; i < 1500; ++i, ++next) {
+                Feed(std::to_string(next) + "\n", kNoon + next);
+            }
+            plot.Refresh();
+            const PlotBuffer& buffer = plot.Buffer();
+            ASSERT_EQ(static_cast<size_t>(Drawn(0)), buffer.Size());
+            EXPECT_EQ(buffer.Capacity(), static_cast<size_t>(plot.SamplesEdit->value()));
+            EXPECT_EQ(plot.Chart->graph(0)->data()->at(0)->value, buffer.Value(0, 0));
+            EXPECT_EQ(plot.Chart->graph(0)->data()->at(Drawn(0) - 1)->value, next - 1.0);
+        }
+    }
+}
+
 TEST_F(PlotWindowTest, SavesTheCsvByteForByte) {
     Feed("t=1,rpm=3000\r\n", kNoon);
     Feed("rpm=3100\r\n", kNoon + 100);
