@@ -471,7 +471,12 @@ void TPlot::showEvent(QShowEvent* event) {
     placed = true;
     ModeLabel->setVisible(feed.WaitingForAscii());
     ShowFilter();
-    Refresh();
+    // A paused plot keeps the picture it froze, also when opened again.
+    if (paused) {
+        ShowStatus();
+    } else {
+        Refresh();
+    }
 }
 
 void TPlot::closeEvent(QCloseEvent* event) {

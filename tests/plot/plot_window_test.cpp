@@ -133,6 +133,22 @@ TEST_F(PlotWindowTest, PauseFreezesThePictureWhileSamplesKeepArriving) {
     EXPECT_EQ(Drawn(0), 5);
 }
 
+// Closed and opened again while paused, the plot still shows the picture it froze.
+TEST_F(PlotWindowTest, APausedPlotStaysFrozenWhenOpenedAgain) {
+    Feed("a=1\r\na=2\r\n");
+    plot.Refresh();
+    plot.PauseClick();
+    Feed("a=3\r\n");
+    plot.close();
+    plot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+    EXPECT_EQ(plot.PauseButton->text(), QStringLiteral("Продолжить"));
+    EXPECT_EQ(Drawn(0), 2);
+    EXPECT_TRUE(CountShows(3));
+    plot.PauseClick();
+    EXPECT_EQ(Drawn(0), 3);
+}
+
 // The chart's menu, from a right click or from the keyboard on the focused chart, does
 // what the buttons do, under their captions of the moment.
 TEST_F(PlotWindowTest, TheChartsMenuDoesWhatTheButtonsDo) {
