@@ -543,7 +543,7 @@ TEST_F(PlotWindowTest, SavesTheCsvByteForByte) {
 }
 
 TEST_F(PlotWindowTest, SavesAPicture) {
-    Feed("1,2\r\n3,4\r\n");
+    Feed("1,2\r\n3,4\r\n1e308,-1e308\r\n1e-320,5\r\n");
     plot.Refresh();
     env.fileAnswers.push_back(QString::fromStdString(folder.File("shot.png")));
     plot.SavePngClick();
