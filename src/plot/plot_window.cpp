@@ -274,7 +274,23 @@ void TPlot::Draw() {
             if (!points.isEmpty()) {
                 data->add(points, true);
             }
-            data->removeBefore(key(0));
+            if (!byTime) {
+                data->removeBefore(key(0));
+                continue;
+            }
+            // Times repeat (the lines of one packet share theirs), so a sample that left
+            // may have the time of the oldest one held: every point of that time goes,
+            // and those of samples still held come back, a packet's worth at most.
+            const double oldest = key(0);
+            data->removeBefore(std::nextafter(oldest, HUGE_VAL));
+            points.clear();
+            for (size_t i = 0; i < buffer.Size() && key(i) == oldest; ++i) {
+                const double value = buffer.Value(s, i);
+                if (!std::isnan(value)) {
+                    points.append(QCPGraphData(oldest, value));
+                }
+            }
+            data->add(points, true);
         }
         shownUpTo = buffer.Number(buffer.Size() - 1);
         const double lowest = key(0);

@@ -529,6 +529,39 @@ TEST_F(PlotWindowTest, TheSampleWindowAtItsLimitsWhileDataCome) {
     }
 }
 
+// On the time axis the lines of one packet share their arrival: a sample that leaves
+// the full window leaves the picture even where a sample still held has its time.
+TEST_F(PlotWindowTest, OnTheTimeAxisWhatLeavesTheWindowLeavesThePicture) {
+    plot.XAxisBox->setCurrentIndex(1);
+    plot.SamplesEdit->setValue(PlotBuffer::kMinCapacity);
+    int next = 1;
+    const auto packet = [&](int lines, qint64 arrival) {
+        std::string bytes;
+        for (int i = 0; i < lines; ++i, ++next) {
+            // b on every other line only.
+            bytes += "a=" + std::to_string(next) + (next % 2 ? " b=1\n" : "\n");
+        }
+        Feed(bytes, arrival);
+    };
+    for (int p = 0; p < 100; ++p) {
+        packet(10, kNoon + p);
+    }
+    plot.Refresh();
+    for (const int lines : {5, 1, 10, 995, 7}) {
+        SCOPED_TRACE(lines);
+        packet(lines, kNoon + next);
+        plot.Refresh();
+        const auto a = plot.Chart->graph(0)->data();
+        ASSERT_EQ(static_cast<size_t>(a->size()), plot.Buffer().Size());
+        EXPECT_EQ(a->at(0)->value, next - 1000.0);
+        EXPECT_EQ(a->at(a->size() - 1)->value, next - 1.0);
+        for (int i = 1; i < a->size(); ++i) {
+            ASSERT_GT(a->at(i)->value, a->at(i - 1)->value) << i;
+        }
+        EXPECT_EQ(plot.Chart->graph(1)->data()->size(), 500);
+    }
+}
+
 TEST_F(PlotWindowTest, SavesTheCsvByteForByte) {
     Feed("t=1,rpm=3000\r\n", kNoon);
     Feed("rpm=3100\r\n", kNoon + 100);
