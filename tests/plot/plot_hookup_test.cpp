@@ -207,6 +207,9 @@ SessionTrace RunSession(bool withPlot) {
         if (withPlot) {
             plotStep(packet);
         }
+        if (packet == 17) {
+            program.env.Advance(-3600000);  // the clock set back, on the time axis
+        }
         std::string lines;
         for (int i = 0; i < 12; ++i) {
             const int n = packet * 12 + i;
