@@ -510,8 +510,9 @@ PlotSettings TPlot::Settings() const {
     settings.xAxis =
         XAxisBox->currentIndex() == 1 ? PlotXAxis::ArrivalTime : PlotXAxis::SampleNumber;
     settings.autoScale = AutoScale->isChecked();
-    settings.yMin = YMin->value();
-    settings.yMax = YMax->value();
+    // The ends in order, as the scale takes them and the settings file keeps them.
+    settings.yMin = std::min(YMin->value(), YMax->value());
+    settings.yMax = std::max(YMin->value(), YMax->value());
     settings.scale = static_cast<PlotScale>(ScaleBox->currentIndex());
     settings.filter = ownFilter.toStdString();
     settings.filterAsLog = FilterAsLog->isChecked();

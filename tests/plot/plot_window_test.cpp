@@ -474,6 +474,16 @@ TEST_F(PlotWindowTest, AFixedScaleTakesItsEndsInEitherOrder) {
     }
 }
 
+// A fixed scale typed the wrong way round comes back as the scale it gave.
+TEST_F(PlotWindowTest, AReversedFixedScaleComesBackAfterARestart) {
+    plot.AutoScale->setChecked(false);
+    plot.YMin->setValue(10);
+    plot.YMax->setValue(-5);
+    const PlotSettings back = PlotSettingsFromPairs(PlotSettingsToPairs(plot.Settings()));
+    EXPECT_EQ(back.yMin, -5);
+    EXPECT_EQ(back.yMax, 10);
+}
+
 TEST_F(PlotWindowTest, AFixedScaleStaysWhereTheUserPutIt) {
     Feed("1\r\n500\r\n");
     plot.Refresh();
