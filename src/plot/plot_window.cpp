@@ -445,18 +445,19 @@ void TPlot::SaveBytes(const QString& filter, const QString& suffix, const QByteA
     if (path.isEmpty()) {
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty()) {
+    const bool suffixAdded = QFileInfo(path).suffix().isEmpty();
+    if (suffixAdded) {
         path += QLatin1Char('.') + suffix;
-        // The dialog asked before replacing the name chosen, not this one.
-        if (PathExists(QFile::encodeName(path).toStdString())) {
-            Env().MessageBox(this, QStringLiteral("Файл %1 уже существует. Чтобы заменить его, "
-                                                  "выберите его имя вместе с расширением.")
-                                       .arg(path));
-            return;
-        }
     }
-    const FileError failure = ReplaceFile(QFile::encodeName(path).toStdString(),
-                                          std::string_view(bytes.constData(), bytes.size()));
+    const std::string file = QFile::encodeName(path).toStdString();
+    // The dialog asked before replacing the name chosen, not the one the suffix gives.
+    if (suffixAdded && PathExists(file)) {
+        Env().MessageBox(this, QStringLiteral("Файл %1 уже существует. Чтобы заменить его, "
+                                              "выберите его имя вместе с расширением.")
+                                   .arg(path));
+        return;
+    }
+    const FileError failure = ReplaceFile(file, std::string_view(bytes.constData(), bytes.size()));
     if (failure.Failed()) {
         Env().MessageBox(this, FileErrorText(failure));
     }
