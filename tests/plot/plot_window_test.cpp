@@ -279,6 +279,29 @@ TEST_F(PlotWindowTest, OnlyLinesHoldingTheFilterTextBecomeSamples) {
     EXPECT_FALSE(plot.Settings().filterAsLog);
 }
 
+// A filter text past ASCII is looked for in the device's encoding, also when that
+// changes after the text was typed.
+TEST_F(PlotWindowTest, AFilterPastAsciiIsLookedForInTheDevicesEncoding) {
+    plot.FilterAsLog->setChecked(false);
+    plot.FilterEdit->setText(QStringLiteral("темп"));
+    struct Case {
+        TextEncoding encoding;
+        std::string taken;
+        std::string other;
+    };
+    const Case cases[] = {
+        {TextEncoding::Utf8, "\xD1\x82\xD0\xB5\xD0\xBC\xD0\xBF=1", "\xF2\xE5\xEC\xEF=2"},
+        {TextEncoding::Cp1251, "\xF2\xE5\xEC\xEF=1", "\xD1\x82\xD0\xB5\xD0\xBC\xD0\xBF=2"},
+    };
+    for (const Case& c : cases) {
+        plot.ClearClick();
+        plot.SetTextEncoding(c.encoding);
+        Feed(c.taken + "\r\n" + c.other + "\r\n");
+        ASSERT_EQ(plot.Buffer().Size(), 1u);
+        EXPECT_EQ(plot.Buffer().Value(0, 0), 1.0);
+    }
+}
+
 TEST_F(PlotWindowTest, TheFilterCanFollowTheLogFilter) {
     plot.FilterAsLog->setChecked(false);
     QTest::keyClicks(plot.FilterEdit, "GPGGA");
