@@ -11,7 +11,9 @@ constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 PlotBuffer::PlotBuffer(size_t capacity)
-    : capacity(std::clamp(capacity, kMinCapacity, kMaxCapacity)), arrivals(this->capacity) {}
+    : capacity(std::clamp(capacity, kMinCapacity, kMaxCapacity)),
+      arrivals(this->capacity),
+      elapsed(this->capacity) {}
 
 void PlotBuffer::SetCapacity(size_t wanted) {
     wanted = std::clamp(wanted, kMinCapacity, kMaxCapacity);
@@ -21,9 +23,11 @@ void PlotBuffer::SetCapacity(size_t wanted) {
     const size_t kept = std::min(size, wanted);
     const size_t skip = size - kept;
     std::vector<int64_t> newArrivals(wanted);
+    std::vector<int64_t> newElapsed(wanted);
     std::vector<std::vector<double>> newValues(series.size(), std::vector<double>(wanted));
     for (size_t i = 0; i < kept; ++i) {
         newArrivals[i] = Arrival(skip + i);
+        newElapsed[i] = elapsed[Slot(skip + i)];
         for (size_t s = 0; s < series.size(); ++s) {
             newValues[s][i] = Value(s, skip + i);
         }
@@ -32,6 +36,7 @@ void PlotBuffer::SetCapacity(size_t wanted) {
         std::fill(column.begin() + static_cast<std::ptrdiff_t>(kept), column.end(), kMissing);
     }
     arrivals = std::move(newArrivals);
+    elapsed = std::move(newElapsed);
     values = std::move(newValues);
     capacity = wanted;
     head = 0;
@@ -79,9 +84,17 @@ bool PlotBuffer::Add(int64_t arrivalMs, const std::vector<PlotValue>& lineValues
     }
     if (total == 0) {
         firstArrival = arrivalMs;
+        lastArrival = arrivalMs;
+        lastElapsed = 0;
     }
+    // Only the time that passed forward counts.
+    if (arrivalMs > lastArrival) {
+        lastElapsed += arrivalMs - lastArrival;
+    }
+    lastArrival = arrivalMs;
     ++total;
     arrivals[slot] = arrivalMs;
+    elapsed[slot] = lastElapsed;
     for (auto& column : values) {
         column[slot] = kMissing;
     }

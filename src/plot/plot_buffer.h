@@ -52,9 +52,10 @@ class PlotBuffer {
     // The arrival of the first sample since the start or the last Clear: the origin of
     // the time axis.
     int64_t FirstArrival() const { return firstArrival; }
-    double Seconds(size_t i) const {
-        return static_cast<double>(Arrival(i) - firstArrival) / 1000.0;
-    }
+    // The time axis: seconds since the first sample, counted as the time that passed
+    // between arrivals, so that a clock set back holds the axis still rather than
+    // folding it onto itself.
+    double Seconds(size_t i) const { return static_cast<double>(elapsed[Slot(i)]) / 1000.0; }
 
   private:
     size_t Slot(size_t i) const { return (head + i) % capacity; }
@@ -68,7 +69,10 @@ class PlotBuffer {
     bool seriesRefused = false;
     std::string nameScratch;      // a value's series name, composed without allocating
     std::vector<size_t> indexes;  // the series of each value of the line being added
+    int64_t lastArrival = 0;
+    int64_t lastElapsed = 0;
     std::vector<int64_t> arrivals;
+    std::vector<int64_t> elapsed;  // by slot: ms on the time axis
     std::vector<PlotSeries> series;
     std::vector<std::vector<double>> values;  // per series, by slot
     std::vector<double> lastValues;           // per series

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/environment.h"
@@ -58,7 +59,8 @@ QColor SeriesColour(size_t index) {
     return colours[index % std::size(colours)];
 }
 
-QString DecodeFilter(const std::string& bytes, TextEncoding encoding) {
+// Bytes as they came from the device (a series' name, the log's filter) as text.
+QString DecodeText(const std::string& bytes, TextEncoding encoding) {
     return encoding == TextEncoding::Utf8
                ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
                : FromCp1251(bytes);
@@ -69,6 +71,25 @@ QString SeriesLine(const QString& name, double value) {
     return std::isnan(value) ? name : QStringLiteral("%1 = %2").arg(name).arg(value, 0, 'g', 10);
 }
 
+// The range an axis takes for values from lower to upper: a margin around them, no
+// farther out than an axis reaches (a value beyond is drawn at the axis's end), and a
+// width around their middle where they are too close together for an axis of their own
+// (one value, or a denormal beside 0). The chart refuses any other range and would keep
+// the axis where it was, away from the curves.
+QCPRange AxisRange(double lower, double upper) {
+    const double reach = QCPRange::maxRange / 4;
+    lower = std::clamp(lower, -reach, reach);
+    upper = std::clamp(upper, -reach, reach);
+    const double margin = (upper - lower) * kMargin;
+    const QCPRange range(lower - margin, upper + margin);
+    if (QCPRange::validRange(range)) {
+        return range;
+    }
+    const double middle = lower / 2 + upper / 2;
+    const double half = std::max(std::abs(middle) * kMargin, 1.0);
+    return QCPRange(middle - half, middle + half);
+}
+
 // The range of the values a curve holds, with a margin; none when it holds none.
 std::optional<QCPRange> ValueRange(const QCPGraph* graph) {
     bool has = false;
@@ -76,8 +97,7 @@ std::optional<QCPRange> ValueRange(const QCPGraph* graph) {
     if (!has) {
         return std::nullopt;
     }
-    const double margin = range.size() > 0 ? range.size() * kMargin : 1;
-    return QCPRange(range.lower - margin, range.upper + margin);
+    return AxisRange(range.lower, range.upper);
 }
 
 }  // namespace
@@ -163,7 +183,7 @@ void TPlot::AddNewSeries() {
     const auto& series = feed.buffer.Series();
     while (static_cast<size_t>(Chart->graphCount()) < series.size()) {
         const size_t index = static_cast<size_t>(Chart->graphCount());
-        const QString name = FromCp1251(series[index].name);
+        const QString name = DecodeText(series[index].name, encoding);
         const QColor colour = SeriesColour(index);
         QCPAxis* axis = Chart->axisRect()->addAxis(QCPAxis::atLeft);
         axis->setNumberPrecision(kTickPrecision);
@@ -254,7 +274,23 @@ void TPlot::Draw() {
             if (!points.isEmpty()) {
                 data->add(points, true);
             }
-            data->removeBefore(key(0));
+            if (!byTime) {
+                data->removeBefore(key(0));
+                continue;
+            }
+            // Times repeat (the lines of one packet share theirs), so a sample that left
+            // may have the time of the oldest one held: every point of that time goes,
+            // and those of samples still held come back, a packet's worth at most.
+            const double oldest = key(0);
+            data->removeBefore(std::nextafter(oldest, HUGE_VAL));
+            points.clear();
+            for (size_t i = 0; i < buffer.Size() && key(i) == oldest; ++i) {
+                const double value = buffer.Value(s, i);
+                if (!std::isnan(value)) {
+                    points.append(QCPGraphData(oldest, value));
+                }
+            }
+            data->add(points, true);
         }
         shownUpTo = buffer.Number(buffer.Size() - 1);
         const double lowest = key(0);
@@ -288,7 +324,10 @@ void TPlot::ApplyScale() {
 void TPlot::ApplyRange() {
     const auto scale = static_cast<PlotScale>(ScaleBox->currentIndex());
     if (scale == PlotScale::Shared && !AutoScale->isChecked()) {
-        Chart->yAxis->setRange(YMin->value(), std::max(YMax->value(), YMin->value() + 1e-9));
+        // The ends as typed, in either order; equal ends give a width around them.
+        const double lower = std::min(YMin->value(), YMax->value());
+        const double upper = std::max(YMin->value(), YMax->value());
+        Chart->yAxis->setRange(lower < upper ? QCPRange(lower, upper) : AxisRange(lower, upper));
         return;
     }
     if (scale == PlotScale::Normalised) {
@@ -344,7 +383,7 @@ void TPlot::SeriesChecked(QListWidgetItem* item) {
 void TPlot::ShowFilter() {
     const bool asLog = FilterAsLog->isChecked();
     FilterEdit->setReadOnly(asLog);
-    const QString shown = asLog ? DecodeFilter(logFilterBytes, encoding) : ownFilter;
+    const QString shown = asLog ? DecodeText(logFilterBytes, encoding) : ownFilter;
     if (FilterEdit->text() != shown) {
         FilterEdit->setText(shown);
     }
@@ -406,11 +445,19 @@ void TPlot::SaveBytes(const QString& filter, const QString& suffix, const QByteA
     if (path.isEmpty()) {
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty()) {
+    const bool suffixAdded = QFileInfo(path).suffix().isEmpty();
+    if (suffixAdded) {
         path += QLatin1Char('.') + suffix;
     }
-    const FileError failure = ReplaceFile(QFile::encodeName(path).toStdString(),
-                                          std::string_view(bytes.constData(), bytes.size()));
+    const std::string file = QFile::encodeName(path).toStdString();
+    // The dialog asked before replacing the name chosen, not the one the suffix gives.
+    if (suffixAdded && PathExists(file)) {
+        Env().MessageBox(this, QStringLiteral("Файл %1 уже существует. Чтобы заменить его, "
+                                              "выберите его имя вместе с расширением.")
+                                   .arg(path));
+        return;
+    }
+    const FileError failure = ReplaceFile(file, std::string_view(bytes.constData(), bytes.size()));
     if (failure.Failed()) {
         Env().MessageBox(this, FileErrorText(failure));
     }
@@ -441,7 +488,12 @@ void TPlot::showEvent(QShowEvent* event) {
     placed = true;
     ModeLabel->setVisible(feed.WaitingForAscii());
     ShowFilter();
-    Refresh();
+    // A paused plot keeps the picture it froze, also when opened again.
+    if (paused) {
+        ShowStatus();
+    } else {
+        Refresh();
+    }
 }
 
 void TPlot::closeEvent(QCloseEvent* event) {
@@ -459,8 +511,9 @@ PlotSettings TPlot::Settings() const {
     settings.xAxis =
         XAxisBox->currentIndex() == 1 ? PlotXAxis::ArrivalTime : PlotXAxis::SampleNumber;
     settings.autoScale = AutoScale->isChecked();
-    settings.yMin = YMin->value();
-    settings.yMax = YMax->value();
+    // The ends in order, as the scale takes them and the settings file keeps them.
+    settings.yMin = std::min(YMin->value(), YMax->value());
+    settings.yMax = std::max(YMin->value(), YMax->value());
     settings.scale = static_cast<PlotScale>(ScaleBox->currentIndex());
     settings.filter = ownFilter.toStdString();
     settings.filterAsLog = FilterAsLog->isChecked();

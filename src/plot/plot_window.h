@@ -50,7 +50,8 @@ class TPlot : public QWidget {
     // in the device's encoding (for a line filter that follows it).
     void AddReceivedEntry(std::string_view bytes, DataMode mode, qint64 arrivalMs,
                           std::string_view logFilter = {});
-    // The device's text encoding, in which the plot's own filter text is looked for.
+    // The device's text encoding, in which the plot's own filter text is looked for and
+    // the names of new series are read.
     void SetTextEncoding(TextEncoding encoding);
 
     // The choices and, once the window has been shown, its place and size. A place
@@ -118,7 +119,7 @@ class TPlot : public QWidget {
     void ShowFilter();
     void OwnFilterEdited(const QString& text);
     // Asks for a path and writes the bytes there whole; the suffix is added to a name
-    // that has none.
+    // that has none, unless a file stands under the name that gives.
     void SaveBytes(const QString& filter, const QString& suffix, const QByteArray& bytes);
 
     PlotFeed feed;

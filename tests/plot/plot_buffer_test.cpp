@@ -76,6 +76,38 @@ TEST(PlotBuffer, AFullWindowKeepsTheNewestSamples) {
     EXPECT_EQ(buffer.Seconds(999), 1.499);
 }
 
+// The clock set back (by hand or by a time server) must not fold the time axis onto
+// itself: the seconds go on from where they were, and each arrival stays as it came.
+TEST(PlotBuffer, SecondsNeverGoBackWhenTheClockDoes) {
+    PlotBuffer buffer(1000);
+    const int64_t arrivals[] = {10000, 11000, 5000, 6500, 6500, 9000};
+    for (const int64_t arrival : arrivals) {
+        AddLine(buffer, arrival, "1");
+    }
+    const double seconds[] = {0, 1, 1, 2.5, 2.5, 5};
+    for (size_t i = 0; i < std::size(arrivals); ++i) {
+        EXPECT_EQ(buffer.Seconds(i), seconds[i]) << i;
+        EXPECT_EQ(buffer.Arrival(i), arrivals[i]) << i;
+    }
+    // Resized and then cleared, the axis keeps going on, then starts anew.
+    buffer.SetCapacity(2000);
+    AddLine(buffer, 9500, "1");
+    EXPECT_EQ(buffer.Seconds(6), 5.5);
+    buffer.Clear();
+    AddLine(buffer, 100, "1");
+    EXPECT_EQ(buffer.Seconds(0), 0.0);
+}
+
+// A name that repeats within one line is one series; its last value in the line counts.
+TEST(PlotBuffer, ANameRepeatedInALineKeepsItsLastValue) {
+    PlotBuffer buffer;
+    AddLine(buffer, 1, "a=1,b=5,a=2");
+    ASSERT_EQ(buffer.Series().size(), 2u);
+    EXPECT_EQ(buffer.Size(), 1u);
+    EXPECT_EQ(buffer.Value(0, 0), 2.0);
+    EXPECT_EQ(buffer.LastValue(0), 2.0);
+}
+
 TEST(PlotBuffer, ResizingKeepsTheNewestSamplesInOrder) {
     PlotBuffer buffer(2000);
     for (int i = 1; i <= 2500; ++i) {  // wrapped: the oldest slot is not the first

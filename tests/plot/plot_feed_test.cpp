@@ -74,6 +74,27 @@ TEST(PlotFeed, ASampleTakesTheArrivalOfThePacketThatEndsItsLine) {
     EXPECT_EQ(feed.buffer.Value(0, 1), 2.0);
 }
 
+// A line of 100 kB of digits and commas in one packet is no sample and leaves the
+// line after it whole; the longest line taken, 2048 values, fills only the series bound.
+TEST(PlotFeed, AHugeLineIsDroppedAndAFullOneBoundedToItsSeries) {
+    PlotFeed feed;
+    std::string huge;
+    while (huge.size() < 100000) {
+        huge += "12345,";
+    }
+    EXPECT_EQ(feed.Add(huge + "\r\n7\r\n", DataMode::ASCII, 1), 1u);
+    ASSERT_EQ(feed.buffer.Series().size(), 1u);
+    EXPECT_EQ(feed.buffer.Value(0, 0), 7.0);
+    std::string full;
+    while (full.size() + 2 <= LineAssembler::kMaxLine) {
+        full += "1,";
+    }
+    EXPECT_EQ(feed.Add(full + "\n", DataMode::ASCII, 2), 1u);
+    EXPECT_EQ(feed.buffer.Series().size(), PlotBuffer::kMaxSeries);
+    EXPECT_TRUE(feed.buffer.SeriesRefused());
+    EXPECT_EQ(feed.buffer.Value(PlotBuffer::kMaxSeries - 1, 1), 1.0);
+}
+
 TEST(PlotFeed, LinesWithoutANumberAddNoSample) {
     PlotFeed feed;
     EXPECT_EQ(feed.Add("READY\r\n\r\nrpm=5\r\nERR\r\n", DataMode::ASCII, 0), 1u);

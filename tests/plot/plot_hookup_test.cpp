@@ -1,19 +1,26 @@
 // The plot in the program: shown from the log view's menu entry or its shortcut, fed
 // with what the device sends, its settings kept beside the settings record.
+#include <qcustomplot.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/cfg_extra.h"
 #include "platform/edit_field.h"
+#include "platform/static_text.h"
 #include "plot/plot_window.h"
 #include "support/device_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -129,6 +136,139 @@ TEST_F(PlotInTheProgram, SettingsComeBackAfterARestart) {
     EXPECT_EQ(back.filter, chosen.filter);
     EXPECT_FALSE(back.filterAsLog);
     EXPECT_EQ(back.hidden, chosen.hidden);
+}
+
+// What one session with the device leaves in the main window and the log file.
+struct SessionTrace {
+    QString log;
+    QString totals;
+    std::string logFile;
+    uint64_t plotted = 0;  // samples the plot took
+};
+
+// The same flood of lines, hostile ones among them, with or without the plot open; with
+// it, the user pauses, filters, resizes the window, clears, closes and opens it again,
+// switches the axis and saves, all while lines arrive.
+SessionTrace RunSession(bool withPlot) {
+    SessionTrace trace;
+    ProgramUnderTest program;
+    TForm1& form = program.form;
+    FakeDevice device(program.folder.File("ttyFAKE0"));
+    program.ConnectTo(device.Path());
+    EXPECT_TRUE(form.PortOpen());
+    form.StartLogClick();
+    if (withPlot) {
+        form.ShowPlot();
+    }
+    const auto plotStep = [&](int packet) {
+        TPlot* plot = form.Plot;
+        switch (packet) {
+            case 3:
+                plot->PauseClick();
+                break;
+            case 5:
+                plot->PauseClick();
+                break;
+            case 6:
+                plot->FilterAsLog->setChecked(false);
+                plot->FilterEdit->setText(QStringLiteral("rpm"));
+                break;
+            case 8:
+                plot->FilterEdit->clear();
+                break;
+            case 9:
+                plot->SamplesEdit->setValue(PlotBuffer::kMinCapacity);
+                break;
+            case 10:
+                plot->SamplesEdit->setValue(PlotBuffer::kMaxCapacity);
+                break;
+            case 11:
+                plot->ClearClick();
+                break;
+            case 12:
+                plot->close();
+                break;
+            case 14:
+                form.ShowPlot();
+                break;
+            case 15:
+                plot->XAxisBox->setCurrentIndex(1);
+                break;
+            case 16:
+                program.env.fileAnswers.push_back(
+                    QString::fromStdString(program.folder.File("p.csv")));
+                plot->SaveCsvClick();
+                break;
+            default:
+                break;
+        }
+    };
+    for (int packet = 0; packet < 20; ++packet) {
+        if (withPlot) {
+            plotStep(packet);
+        }
+        if (packet == 17) {
+            program.env.Advance(-3600000);  // the clock set back, on the time axis
+        }
+        std::string lines;
+        for (int i = 0; i < 12; ++i) {
+            const int n = packet * 12 + i;
+            lines += "t=" + std::to_string(n) + ",rpm=" + std::to_string(3000 + n % 7) + ",id" +
+                     std::to_string(n % 97) + "=nan,big=1e308,tiny=1e-320\r\n";
+        }
+        const std::string end = "end=" + std::to_string(packet);
+        device.Answer(lines + end + "\n");
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                program.env.Advance(1);
+                return form.MainWindow->toPlainText().contains(QString::fromStdString(end));
+            },
+            10000);
+        EXPECT_TRUE(shown) << packet;
+        if (!shown) {
+            break;
+        }
+        // The packet is complete once the inactivity time has passed.
+        program.env.Advance(1000);
+        QTest::qWait(1);
+    }
+    form.StartLogClick();
+    trace.log = form.MainWindow->toPlainText();
+    trace.totals = form.StaticText3->text();
+    const QStringList logs = QDir(program.folder.Path()).entryList({"LOG_*"}, QDir::Files);
+    EXPECT_EQ(logs.size(), 1);
+    if (!logs.isEmpty()) {
+        trace.logFile = ReadFileBytes(program.folder.File(logs[0].toStdString()));
+    }
+    if (form.Plot != nullptr) {
+        // After all that, the picture holds exactly what the buffer holds.
+        TPlot& plot = *form.Plot;
+        plot.Refresh();
+        const PlotBuffer& buffer = plot.Buffer();
+        EXPECT_EQ(plot.Chart->graphCount(), static_cast<int>(buffer.Series().size()));
+        for (size_t s = 0; s < buffer.Series().size(); ++s) {
+            int held = 0;
+            for (size_t i = 0; i < buffer.Size(); ++i) {
+                held += std::isnan(buffer.Value(s, i)) ? 0 : 1;
+            }
+            EXPECT_EQ(plot.Chart->graph(static_cast<int>(s))->data()->size(), held)
+                << buffer.Series()[s].name;
+        }
+        trace.plotted = buffer.Total();
+    }
+    EXPECT_TRUE(program.env.messages.isEmpty()) << program.env.messages.join("|").toStdString();
+    return trace;
+}
+
+TEST(PlotBesideTheLog, ChangesNothingOfTheLogTheLogFileOrTheTotals) {
+    const SessionTrace without = RunSession(false);
+    const SessionTrace with = RunSession(true);
+    EXPECT_GT(with.plotted, 0u);
+    EXPECT_FALSE(without.log.isEmpty());
+    EXPECT_FALSE(without.logFile.empty());
+    EXPECT_EQ(with.log, without.log);
+    EXPECT_EQ(with.totals, without.totals);
+    EXPECT_EQ(with.logFile, without.logFile);
 }
 
 // A place and size in "CfgExtra" that an old screen or a hand edit left there: the plot
