@@ -16,11 +16,11 @@
 #include <random>
 #include <thread>
 
-#include "file_size_limit.h"
 #include "platform/edit_field.h"
 #include "platform/text_codec.h"
 #include "receive_fixture.h"
 #include "rx/log_stream_view.h"
+#include "support/file_size_limit.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <functional>
 
-#include "file_size_limit.h"
 #include "receive_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
