@@ -14,6 +14,7 @@
 #include "app/termination.h"
 #include "app/version.h"
 #include "platform/context_menu_key.h"
+#include "platform/environment.h"
 #include "platform/widget_helpers.h"
 #include "plot/plot_settings.h"
 
@@ -42,6 +43,16 @@ void EndProgramWithMainWindow(const TForm1& form) {
     // refuses.
     QObject::connect(&form, &TForm1::Closed, QCoreApplication::instance(),
                      [] { QCoreApplication::exit(0); });
+}
+
+void TellOfSharedWorkFolder(QWidget& window, const WorkFolderClaim& claim) {
+    if (claim.HeldElsewhere()) {
+        Env().MessageBox(&window,
+                         QStringLiteral("В этой папке уже работает другая копия программы.\n"
+                                        "Настройки, историю и макросы каждая копия "
+                                        "сохраняет целиком: сохранённое одной заменит "
+                                        "сохранённое другой."));
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/open_port_window.h"
+#include "app/work_folder.h"
 #include "macros/edit_cmd_dialog.h"
 #include "macros/edit_help_dialog.h"
 #include "macros/save_window.h"
@@ -29,6 +30,10 @@ struct AppWindows {
 // loop ends, and with it any modal window still open (a termination signal closes the
 // main window whatever else shows). Only for a running event loop (main's).
 void EndProgramWithMainWindow(const TForm1& form);
+
+// When another program held the working folder as this one claimed it, says so in a
+// message box over the window; the run goes on.
+void TellOfSharedWorkFolder(QWidget& window, const WorkFolderClaim& claim);
 
 // The application-wide settings every window relies on: name, design font and Qt's texts
 // in Russian; and a file-size limit that fails writes instead of ending the program.

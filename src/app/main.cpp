@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     if (!EnterChosenFolder(commandLine.options)) {
         return 1;
     }
+    // Held to the end of the run, taken before anything in the folder is read, so of two
+    // programs started at once exactly one is told it shares the folder.
+    const WorkFolderClaim folderClaim = WorkFolderClaim::Take();
 
     QApplication application(argc, argv);
     SetUpApplication();
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(form);
     EndProgramWithMainWindow(form);
     form.show();
+    TellOfSharedWorkFolder(form, folderClaim);
     ApplyPortOptions(form, commandLine.options);
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "app/work_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,4 +56,20 @@ QString EnterWorkFolder(const QString& folder, bool create) {
         return Failure(folder, errno);
     }
     return {};
+}
+
+WorkFolderClaim WorkFolderClaim::Take() {
+    WorkFolderClaim claim;
+    claim.folder.Reset(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!claim.folder.IsOpen()) {
+        return claim;
+    }
+    int result = 0;
+    while ((result = ::flock(claim.folder.Get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    claim.heldElsewhere = result != 0 && errno == EWOULDBLOCK;
+    if (result != 0) {
+        claim.folder.Reset();
+    }
+    return claim;
 }

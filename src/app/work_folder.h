@@ -5,6 +5,8 @@
 // the home folder.
 #include <QString>
 
+#include "platform/unique_fd.h"
+
 // The data folder: $XDG_DATA_HOME/quillon, or ~/.local/share/quillon when XDG_DATA_HOME
 // is unset, empty or not an absolute path (as the XDG base directory rules say). Empty
 // when neither gives an absolute path.
@@ -14,3 +16,21 @@ QString DesktopWorkFolder(const QString& xdgDataHome, const QString& home);
 // made first, readable by its owner only. Returns an empty text, or the reason in
 // words: the folder's name and the system's text for the error.
 QString EnterWorkFolder(const QString& folder, bool create);
+
+// The current folder, claimed for this program while the object lives: two programs in
+// one folder each write the files whole at their own saves, so what one saved the other
+// replaces unseen. The claim is an advisory lock on the folder itself (no file of its
+// own is left behind), held until the object is destroyed or the process ends.
+class WorkFolderClaim {
+  public:
+    // Claims the current folder. A folder that cannot be locked at all (one this user
+    // may not read, a file system without locks) counts as nobody else's.
+    static WorkFolderClaim Take();
+
+    // Another program held the folder when the claim was taken.
+    bool HeldElsewhere() const { return heldElsewhere; }
+
+  private:
+    UniqueFd folder;
+    bool heldElsewhere = false;
+};
