@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QThreadPool>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/accessible_names.h"
@@ -53,6 +54,15 @@ void TellOfSharedWorkFolder(QWidget& window, const WorkFolderClaim& claim) {
                                         "сохраняет целиком: сохранённое одной заменит "
                                         "сохранённое другой."));
     }
+}
+
+void BeginRun(TForm1& form, const WorkFolderClaim& claim, const StartOptions& options) {
+    // From the event loop, not before it: a close while one of these boxes waits ends the
+    // loop that runs, and a loop started only after the close would run on with no window.
+    QTimer::singleShot(0, &form, [&form, &claim, options] {
+        TellOfSharedWorkFolder(form, claim);
+        ApplyPortOptions(form, options);
+    });
 }
 
 namespace {

@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(form);
     EndProgramWithMainWindow(form);
     form.show();
-    TellOfSharedWorkFolder(form, folderClaim);
-    ApplyPortOptions(form, commandLine.options);
+    BeginRun(form, folderClaim, commandLine.options);
     return QApplication::exec();
 }
