@@ -82,6 +82,7 @@ QIcon WindowIcon() {
 
 void SetUpApplication() {
     IgnoreFileSizeSignal();
+    IgnoreBrokenPipeSignal();
     // Painting stays on the window's thread: Qt's raster engine otherwise splits a large
     // fill over the global thread pool, whose threads (a stack and a malloc arena each,
     // kept after they end) cost more memory than the fills cost time.

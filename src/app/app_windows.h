@@ -42,5 +42,6 @@ void TellOfSharedWorkFolder(QWidget& window, const WorkFolderClaim& claim);
 void BeginRun(TForm1& form, const WorkFolderClaim& claim, const StartOptions& options);
 
 // The application-wide settings every window relies on: name, design font and Qt's texts
-// in Russian; and a file-size limit that fails writes instead of ending the program.
+// in Russian; and a file-size limit or a closed standard error that fails writes instead
+// of ending the program.
 void SetUpApplication();
