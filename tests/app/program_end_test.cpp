@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "app/termination.h"
 #include "app/work_folder.h"
@@ -154,8 +155,11 @@ TEST_P(ProgramEndAtTheStart, ACloseWhileTheStartsMessageWaitsEndsTheProgram) {
     EndProgramWithMainWindow(form);
     form.show();
     // The box runs its own loop, as a real one does, until the program ends it.
+    bool closeAsked = false;
     program.env.whileModal = [&] {
-        program.env.whileModal = nullptr;
+        if (std::exchange(closeAsked, true)) {
+            return;
+        }
         AskToClose(form, row.way);
         QEventLoop box;
         box.exec();
