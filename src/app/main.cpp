@@ -26,9 +26,8 @@ QStringList Arguments(int argc, char** argv) {
 bool EnterChosenFolder(const StartOptions& options) {
     QString error;
     if (options.desktop) {
-        const QString folder =
-            DesktopWorkFolder(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"));
-        error = EnterWorkFolder(folder, true);
+        error = EnterDesktopWorkFolder(qEnvironmentVariable("XDG_DATA_HOME"),
+                                       qEnvironmentVariable("HOME"));
     } else if (!options.workDir.isEmpty()) {
         error = EnterWorkFolder(options.workDir, false);
     }

@@ -58,6 +58,15 @@ QString EnterWorkFolder(const QString& folder, bool create) {
     return {};
 }
 
+QString EnterDesktopWorkFolder(const QString& xdgDataHome, const QString& home) {
+    const QString folder = DesktopWorkFolder(xdgDataHome, home);
+    if (folder.isEmpty()) {
+        return QStringLiteral(
+            "cannot find the data folder: neither XDG_DATA_HOME nor HOME is an absolute path");
+    }
+    return EnterWorkFolder(folder, true);
+}
+
 WorkFolderClaim WorkFolderClaim::Take() {
     WorkFolderClaim claim;
     claim.folder.Reset(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -12,6 +12,10 @@
 // when neither gives an absolute path.
 QString DesktopWorkFolder(const QString& xdgDataHome, const QString& home);
 
+// Makes the data folder the current one, made first when missing; the reason in words
+// when it cannot be, also when neither variable gives an absolute path to find it by.
+QString EnterDesktopWorkFolder(const QString& xdgDataHome, const QString& home);
+
 // Makes the folder the current one; with create, a missing folder (and its parents) is
 // made first, readable by its owner only. Returns an empty text, or the reason in
 // words: the folder's name and the system's text for the error.

@@ -88,4 +88,19 @@ TEST_F(EnterFolder, RefusalsNameTheFolderAndTheReasonAndStayPut) {
     EXPECT_FALSE(QDir(sandbox.Path() + QStringLiteral("/missing")).exists());
 }
 
+TEST_F(EnterFolder, TheDataFolderIsMadeAndEnteredOrTheMissingVariablesAreNamed) {
+    const QString home = sandbox.Path() + QStringLiteral("/ann");
+    EXPECT_EQ(EnterDesktopWorkFolder(QString(), home), QString());
+    EXPECT_EQ(Current(), home + QStringLiteral("/.local/share/quillon"));
+
+    const QString before = Current();
+    for (const QString& relative : {QString(), QStringLiteral("ann")}) {
+        const QString error = EnterDesktopWorkFolder(relative, relative);
+        EXPECT_TRUE(error.contains(QStringLiteral("XDG_DATA_HOME")) &&
+                    error.contains(QStringLiteral("HOME is an absolute path")))
+            << error.toStdString();
+        EXPECT_EQ(Current(), before);
+    }
+}
+
 }  // namespace
