@@ -13,11 +13,12 @@
 namespace {
 
 // The arguments as text, read before the window toolkit starts: --help and --version
-// need no display, and a mistyped option should not wait for one.
+// need no display, and a mistyped option should not wait for one. Decoded as paths, so
+// a folder whose name is no UTF-8 is still found.
 QStringList Arguments(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << DecodePath(argv[i]);
     }
     return arguments;
 }

@@ -3,9 +3,19 @@
 // files) lie in the current folder. Started from a shell that is the folder the user is
 // in; started from the desktop menu it is the data folder, so the files never scatter in
 // the home folder.
+#include <QByteArray>
 #include <QString>
+#include <string_view>
 
 #include "platform/unique_fd.h"
+
+// Paths as the system has them, in bytes, and as text: UTF-8 decoded, and every byte
+// that is not part of valid UTF-8 (a folder named on an old system in Windows-1251 or
+// Latin-1) kept as a character of its own (U+DC80 to U+DCFF), so that the path comes
+// back byte for byte. The plain text conversions would replace such bytes and lose the
+// folder.
+QString DecodePath(std::string_view bytes);
+QByteArray EncodePath(const QString& path);
 
 // The data folder: $XDG_DATA_HOME/quillon, or ~/.local/share/quillon when XDG_DATA_HOME
 // is unset, empty or not an absolute path (as the XDG base directory rules say). Empty
