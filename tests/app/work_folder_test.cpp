@@ -100,8 +100,14 @@ TEST(PathText, EveryPathComesBackByteForByte) {
         {"a character outside the first plane", "/x/\xF0\x9F\x94\x8C", true},
         {"Windows-1251", "/mnt/\xEF\xE0\xEF\xEA\xE0", false},
         {"Latin-1", "/tmp/caf\xE9", false},
-        {"a lone continuation byte", "/a\x80" "b", false},
-        {"an overlong slash", "/a\xC0\xAF" "b", false},
+        {"a lone continuation byte",
+         "/a\x80"
+         "b",
+         false},
+        {"an overlong slash",
+         "/a\xC0\xAF"
+         "b",
+         false},
         {"an encoded surrogate", "/a\xED\xA0\x80", false},
         {"a sequence cut short at the end", "/a\xE2\x82", false},
         {"past the last code point", "/a\xF4\x90\x80\x80", false},
