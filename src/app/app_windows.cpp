@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QThreadPool>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/accessible_names.h"
@@ -14,6 +15,7 @@
 #include "app/termination.h"
 #include "app/version.h"
 #include "platform/context_menu_key.h"
+#include "platform/environment.h"
 #include "platform/widget_helpers.h"
 #include "plot/plot_settings.h"
 
@@ -44,6 +46,25 @@ void EndProgramWithMainWindow(const TForm1& form) {
                      [] { QCoreApplication::exit(0); });
 }
 
+void TellOfSharedWorkFolder(QWidget& window, const WorkFolderClaim& claim) {
+    if (claim.HeldElsewhere()) {
+        Env().MessageBox(&window,
+                         QStringLiteral("В этой папке уже работает другая копия программы.\n"
+                                        "Настройки, историю и макросы каждая копия "
+                                        "сохраняет целиком: сохранённое одной заменит "
+                                        "сохранённое другой."));
+    }
+}
+
+void BeginRun(TForm1& form, const WorkFolderClaim& claim, const StartOptions& options) {
+    // From the event loop, not before it: a close while one of these boxes waits ends the
+    // loop that runs, and a loop started only after the close would run on with no window.
+    QTimer::singleShot(0, &form, [&form, &claim, options] {
+        TellOfSharedWorkFolder(form, claim);
+        ApplyPortOptions(form, options);
+    });
+}
+
 namespace {
 
 // The window's icon in the sizes window managers show, 16 to 128 pixels: the 256-pixel
@@ -61,6 +82,7 @@ QIcon WindowIcon() {
 
 void SetUpApplication() {
     IgnoreFileSizeSignal();
+    IgnoreBrokenPipeSignal();
     // Painting stays on the window's thread: Qt's raster engine otherwise splits a large
     // fill over the global thread pool, whose threads (a stack and a malloc arena each,
     // kept after they end) cost more memory than the fills cost time.

@@ -77,6 +77,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first()));
     }
 
+    // A value given twice is refused rather than the last one taken: a command line put
+    // together from pieces (a script's defaults and the user's own) should not quietly
+    // open another port or work in another folder than the user asked for.
+    for (const QCommandLineOption* option : {&workDir, &port, &baud}) {
+        if (parser.values(*option).size() > 1) {
+            return Failure(QStringLiteral("--%1 is given twice; give it once.")
+                               .arg(option->names().constFirst()));
+        }
+    }
+
     StartOptions options;
     if (parser.isSet(workDir) && parser.isSet(desktop)) {
         return Failure(QStringLiteral("--workdir and --desktop choose two folders; give one."));

@@ -13,11 +13,12 @@
 namespace {
 
 // The arguments as text, read before the window toolkit starts: --help and --version
-// need no display, and a mistyped option should not wait for one.
+// need no display, and a mistyped option should not wait for one. Decoded as paths, so
+// a folder whose name is no UTF-8 is still found.
 QStringList Arguments(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << DecodePath(argv[i]);
     }
     return arguments;
 }
@@ -26,9 +27,8 @@ QStringList Arguments(int argc, char** argv) {
 bool EnterChosenFolder(const StartOptions& options) {
     QString error;
     if (options.desktop) {
-        const QString folder =
-            DesktopWorkFolder(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"));
-        error = EnterWorkFolder(folder, true);
+        error = EnterDesktopWorkFolder(qEnvironmentVariable("XDG_DATA_HOME"),
+                                       qEnvironmentVariable("HOME"));
     } else if (!options.workDir.isEmpty()) {
         error = EnterWorkFolder(options.workDir, false);
     }
@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     if (!EnterChosenFolder(commandLine.options)) {
         return 1;
     }
+    // Held to the end of the run, taken before anything in the folder is read, so of two
+    // programs started at once exactly one is told it shares the folder.
+    const WorkFolderClaim folderClaim = WorkFolderClaim::Take();
 
     QApplication application(argc, argv);
     SetUpApplication();
@@ -72,6 +75,6 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(form);
     EndProgramWithMainWindow(form);
     form.show();
-    ApplyPortOptions(form, commandLine.options);
+    BeginRun(form, folderClaim, commandLine.options);
     return QApplication::exec();
 }

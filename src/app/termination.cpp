@@ -65,11 +65,24 @@ void CloseOnTerminationSignals(QWidget& window) {
     }
 }
 
-void IgnoreFileSizeSignal() {
+namespace {
+
+void Ignore(int signal) {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
-    if (::sigaction(SIGXFSZ, &action, nullptr) != 0) {
-        std::perror("quillon: cannot ignore SIGXFSZ");
+    if (::sigaction(signal, &action, nullptr) != 0) {
+        std::fprintf(stderr, "quillon: cannot ignore %s: %s\n", ::strsignal(signal),
+                     std::strerror(errno));
     }
+}
+
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+    Ignore(SIGXFSZ);
+}
+
+void IgnoreBrokenPipeSignal() {
+    Ignore(SIGPIPE);
 }

@@ -11,3 +11,8 @@ void CloseOnTerminationSignals(QWidget& window);
 // first write past it, losing the log's buffered bytes and the history. Ignored, the
 // write fails with EFBIG instead and is reported like a full disk.
 void IgnoreFileSizeSignal();
+
+// Standard error may be a pipe whose reader has gone ("quillon 2>&1 | head", a launcher
+// that ended); the next diagnostic would end the program with SIGPIPE before its close
+// saved anything. Ignored, the write fails with EPIPE and the run goes on.
+void IgnoreBrokenPipeSignal();

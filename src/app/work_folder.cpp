@@ -1,12 +1,83 @@
 #include "app/work_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
+
+namespace {
+
+constexpr char16_t kFirstKeptByte = 0xDC80;  // the character that keeps byte 0x80
+constexpr char16_t kLastKeptByte = 0xDCFF;
+
+// The length of the valid UTF-8 sequence at the start of bytes, or 0.
+size_t ValidSequence(std::string_view bytes) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    char32_t least = 0;  // the smallest code point of that length: shorter forms are invalid
+    char32_t point = 0;
+    if (lead < 0x80) {
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, least = 0x80, point = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, least = 0x800, point = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, least = 0x10000, point = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        point = (point << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    return point < least || point > 0x10FFFF || surrogate ? 0 : length;
+}
+
+}  // namespace
+
+QString DecodePath(std::string_view bytes) {
+    QString path;
+    while (!bytes.empty()) {
+        const size_t length = ValidSequence(bytes);
+        if (length == 0) {
+            path += QChar(static_cast<char16_t>(kFirstKeptByte - 0x80 +
+                                                static_cast<unsigned char>(bytes[0])));
+            bytes.remove_prefix(1);
+        } else {
+            path += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(length));
+            bytes.remove_prefix(length);
+        }
+    }
+    return path;
+}
+
+QByteArray EncodePath(const QString& path) {
+    QByteArray bytes;
+    qsizetype textStart = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path[i].unicode();
+        const bool paired = i > 0 && path[i - 1].isHighSurrogate();
+        if (unit >= kFirstKeptByte && unit <= kLastKeptByte && !paired) {
+            bytes += path.mid(textStart, i - textStart).toUtf8();
+            bytes += static_cast<char>(unit - kFirstKeptByte + 0x80);
+            textStart = i + 1;
+        }
+    }
+    bytes += path.mid(textStart).toUtf8();
+    return bytes;
+}
 
 QString DesktopWorkFolder(const QString& xdgDataHome, const QString& home) {
     if (QDir::isAbsolutePath(xdgDataHome)) {
@@ -44,7 +115,7 @@ QString EnterWorkFolder(const QString& folder, bool create) {
     if (folder.isEmpty()) {
         return Failure(QStringLiteral("\"\""), ENOENT);
     }
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = EncodePath(folder);
     if (create) {
         if (const int error = MakePath(path, S_IRWXU); error != 0) {
             return Failure(folder, error);
@@ -54,4 +125,29 @@ QString EnterWorkFolder(const QString& folder, bool create) {
         return Failure(folder, errno);
     }
     return {};
+}
+
+QString EnterDesktopWorkFolder(const QString& xdgDataHome, const QString& home) {
+    const QString folder = DesktopWorkFolder(xdgDataHome, home);
+    if (folder.isEmpty()) {
+        return QStringLiteral(
+            "cannot find the data folder: neither XDG_DATA_HOME nor HOME is an absolute path");
+    }
+    return EnterWorkFolder(folder, true);
+}
+
+WorkFolderClaim WorkFolderClaim::Take() {
+    WorkFolderClaim claim;
+    claim.folder.Reset(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!claim.folder.IsOpen()) {
+        return claim;
+    }
+    int result = 0;
+    while ((result = ::flock(claim.folder.Get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    claim.heldElsewhere = result != 0 && errno == EWOULDBLOCK;
+    if (result != 0) {
+        claim.folder.Reset();
+    }
+    return claim;
 }

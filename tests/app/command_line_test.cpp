@@ -113,6 +113,22 @@ const CommandLineCase kCases[] = {
      "--port takes no line break"},
     {"StrayArgument", {"/dev/ttyUSB0"}, CommandLineAction::Fail, {}, "'/dev/ttyUSB0'"},
     {"TwoFolders", {"--workdir", "/tmp", "--desktop"}, CommandLineAction::Fail, {}, "--desktop"},
+    // An option that takes a value, given twice: which one was meant is not for the
+    // program to guess, even when both say the same.
+    {"PortTwice",
+     {"--port", "/dev/ttyUSB0", "--port", "/dev/ttyUSB1"},
+     CommandLineAction::Fail,
+     {},
+     "--port is given twice"},
+    {"BaudTwice", {"--baud=9600", "--baud", "9600"}, CommandLineAction::Fail, {}, "--baud"},
+    {"WorkDirTwice",
+     {"--workdir", "/tmp", "--workdir=/srv"},
+     CommandLineAction::Fail,
+     {},
+     "--workdir is given twice"},
+    // A switch said twice still means the same.
+    {"ConnectTwice", {"--connect", "--connect"}, CommandLineAction::Run, Port("", {}, true)},
+    {"DesktopTwice", {"--desktop", "--desktop"}, CommandLineAction::Run, Desktop()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, ParsesCommandLine, ::testing::ValuesIn(kCases),

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "app/termination.h"
+#include "app/work_folder.h"
 #include "close_ways.h"
 #include "plot/plot_window.h"
 #include "serial/serial_port.h"
@@ -123,5 +126,57 @@ TEST_F(ProgramEndAndOtherWindows, ARefusedCloseKeepsThePortAndThePlot) {
     EXPECT_TRUE(form.Plot->isVisible());
     EXPECT_TRUE(device.Exclusive());
 }
+
+// The start's own message boxes (a shared folder, --connect without a port) wait over
+// the shown window; a close that comes meanwhile (a termination signal, the window
+// manager) still ends the program instead of leaving a loop with no window to run.
+struct StartMessageCase {
+    const char* name;
+    CloseWay way;
+    bool sharedFolder;  // else: --connect with no port chosen
+};
+
+class ProgramEndAtTheStart : public testing::TestWithParam<StartMessageCase> {};
+
+TEST_P(ProgramEndAtTheStart, ACloseWhileTheStartsMessageWaitsEndsTheProgram) {
+    const StartMessageCase& row = GetParam();
+    ProgramUnderTest program;
+    // The folder's first program, when the test wants one.
+    std::optional<WorkFolderClaim> firstProgram;
+    if (row.sharedFolder) {
+        firstProgram = WorkFolderClaim::Take();
+    }
+    const WorkFolderClaim claim = WorkFolderClaim::Take();
+    StartOptions options;
+    options.connect = !row.sharedFolder;
+
+    TForm1& form = program.form;
+    CloseOnTerminationSignals(form);
+    EndProgramWithMainWindow(form);
+    form.show();
+    // The box runs its own loop, as a real one does, until the program ends it.
+    bool closeAsked = false;
+    program.env.whileModal = [&] {
+        if (std::exchange(closeAsked, true)) {
+            return;
+        }
+        AskToClose(form, row.way);
+        QEventLoop box;
+        box.exec();
+    };
+    BeginRun(form, claim, options);
+    EXPECT_EQ(RunEventLoop(), 0);
+    EXPECT_EQ(program.env.messages.size(), 1) << program.env.messages.join("|").toStdString();
+    EXPECT_FALSE(form.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ProgramEndAtTheStart,
+                         testing::Values(StartMessageCase{"SignalOverConnectWithoutAPort",
+                                                          CloseWay::TerminationSignal, false},
+                                         StartMessageCase{"WindowManagerOverConnectWithoutAPort",
+                                                          CloseWay::WindowManager, false},
+                                         StartMessageCase{"SignalOverASharedFolder",
+                                                          CloseWay::TerminationSignal, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "app/termination.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
+#include "tx/history.h"
+#include "tx/send_state.h"
 
 namespace {
 
@@ -29,6 +31,24 @@ TEST(ShutDown, AFailedHistoryWriteKeepsTheWindowOpenOnceThenLetsItClose) {
     EXPECT_TRUE(program.form.close());
     EXPECT_FALSE(program.form.isVisible());
     EXPECT_EQ(program.env.messages.size(), 2);  // told again, and closed
+}
+
+// The working folder removed while the program runs: each close says once that the
+// settings cannot be written, the second one ends the program, and nothing is made
+// anywhere else (a history whose file has gone is not saved, as at any close).
+TEST(ShutDown, AWorkingFolderRemovedMeanwhileIsToldOncePerCloseAndTheSecondCloseEnds) {
+    ProgramUnderTest program;
+    program.form.show();
+    program.form.tx->history.Record("sent before the folder went");
+    const QString folder = program.folder.Path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    const QString told = QStringLiteral("No such file or directory\nЗапись файла \"Cfg\"");
+    EXPECT_FALSE(program.form.close());
+    EXPECT_EQ(program.env.messages, QStringList{told});
+    EXPECT_TRUE(program.form.close());
+    EXPECT_EQ(program.env.messages, (QStringList{told, told}));
+    EXPECT_FALSE(QDir(folder).exists());
 }
 
 TEST(ShutDown, CancelledCloseKeepsTheWindowAndClearsTheRequest) {

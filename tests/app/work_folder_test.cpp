@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <string>
 
 #include "app/work_folder.h"
 #include "support/temp_dir.h"
@@ -86,6 +87,63 @@ TEST_F(EnterFolder, RefusalsNameTheFolderAndTheReasonAndStayPut) {
         EXPECT_EQ(Current(), before);
     }
     EXPECT_FALSE(QDir(sandbox.Path() + QStringLiteral("/missing")).exists());
+}
+
+TEST(PathText, EveryPathComesBackByteForByte) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+    } rows[] = {
+        {"plain letters", "/srv/bench", true},
+        {"Cyrillic in UTF-8", "/home/\xD0\xB0\xD0\xBD\xD1\x8F", true},
+        {"a character outside the first plane", "/x/\xF0\x9F\x94\x8C", true},
+        {"Windows-1251", "/mnt/\xEF\xE0\xEF\xEA\xE0", false},
+        {"Latin-1", "/tmp/caf\xE9", false},
+        {"a lone continuation byte",
+         "/a\x80"
+         "b",
+         false},
+        {"an overlong slash",
+         "/a\xC0\xAF"
+         "b",
+         false},
+        {"an encoded surrogate", "/a\xED\xA0\x80", false},
+        {"a sequence cut short at the end", "/a\xE2\x82", false},
+        {"past the last code point", "/a\xF4\x90\x80\x80", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString text = DecodePath(row.bytes);
+        EXPECT_EQ(EncodePath(text).toStdString(), row.bytes);
+        EXPECT_EQ(text == QString::fromUtf8(row.bytes), row.utf8);
+    }
+}
+
+TEST_F(EnterFolder, AFolderNamedInAnotherEncodingIsFound) {
+    const std::string folder = sandbox.Path().toStdString() + "/\xEF\xE0\xEF\xEA\xE0";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    EXPECT_EQ(EnterWorkFolder(DecodePath(folder), false), QString());
+    struct stat here {};
+    struct stat made {};
+    ASSERT_EQ(::stat(".", &here), 0);
+    ASSERT_EQ(::stat(folder.c_str(), &made), 0);
+    EXPECT_EQ(here.st_ino, made.st_ino);
+}
+
+TEST_F(EnterFolder, TheDataFolderIsMadeAndEnteredOrTheMissingVariablesAreNamed) {
+    const QString home = sandbox.Path() + QStringLiteral("/ann");
+    EXPECT_EQ(EnterDesktopWorkFolder(QString(), home), QString());
+    EXPECT_EQ(Current(), home + QStringLiteral("/.local/share/quillon"));
+
+    const QString before = Current();
+    for (const QString& relative : {QString(), QStringLiteral("ann")}) {
+        const QString error = EnterDesktopWorkFolder(relative, relative);
+        EXPECT_TRUE(error.contains(QStringLiteral("XDG_DATA_HOME")) &&
+                    error.contains(QStringLiteral("HOME is an absolute path")))
+            << error.toStdString();
+        EXPECT_EQ(Current(), before);
+    }
 }
 
 }  // namespace
