@@ -9,48 +9,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/utf8.h"
+
 namespace {
 
 constexpr char16_t kFirstKeptByte = 0xDC80;  // the character that keeps byte 0x80
 constexpr char16_t kLastKeptByte = 0xDCFF;
-
-// The length of the valid UTF-8 sequence at the start of bytes, or 0.
-size_t ValidSequence(std::string_view bytes) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    size_t length = 0;
-    char32_t least = 0;  // the smallest code point of that length: shorter forms are invalid
-    char32_t point = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, least = 0x80, point = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, least = 0x800, point = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, least = 0x10000, point = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        point = (point << 6) | (byte(i) & 0x3F);
-    }
-    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    return point < least || point > 0x10FFFF || surrogate ? 0 : length;
-}
 
 }  // namespace
 
 QString DecodePath(std::string_view bytes) {
     QString path;
     while (!bytes.empty()) {
-        const size_t length = ValidSequence(bytes);
+        const size_t length = DecodeUtf8At(bytes, 0).length;
         if (length == 0) {
             path += QChar(static_cast<char16_t>(kFirstKeptByte - 0x80 +
                                                 static_cast<unsigned char>(bytes[0])));

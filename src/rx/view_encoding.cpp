@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/utf8.h"
 #include "rx/log_line.h"
 
 namespace {
@@ -32,71 +33,6 @@ const std::array<char16_t, 256>& ViewCharacters() {
         return t;
     }();
     return table;
-}
-
-// One well-formed UTF-8 character: its code point and its length in bytes; length 0 when
-// no well-formed character starts at that place.
-struct Utf8Character {
-    char32_t code = 0;
-    size_t length = 0;
-};
-
-// What a lead byte asks of the bytes after it (Unicode's table of well-formed UTF-8):
-// the length of its sequence and the range of the byte right after it, which rules out
-// overlong forms, surrogates and code points beyond U+10FFFF. Every further byte is a
-// continuation byte, 0x80..0xBF. A byte that leads nothing has length 0.
-struct SequenceRule {
-    size_t length;
-    unsigned char low;
-    unsigned char high;
-};
-
-SequenceRule RuleOf(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return {2, 0x80, 0xBF};
-    }
-    if (lead == 0xE0) {
-        return {3, 0xA0, 0xBF};
-    }
-    if (lead == 0xED) {
-        return {3, 0x80, 0x9F};
-    }
-    if (lead >= 0xE1 && lead <= 0xEF) {
-        return {3, 0x80, 0xBF};
-    }
-    if (lead == 0xF0) {
-        return {4, 0x90, 0xBF};
-    }
-    if (lead >= 0xF1 && lead <= 0xF3) {
-        return {4, 0x80, 0xBF};
-    }
-    if (lead == 0xF4) {
-        return {4, 0x80, 0x8F};
-    }
-    return {0, 0, 0};
-}
-
-bool IsContinuation(unsigned char b) {
-    return b >= 0x80 && b <= 0xBF;
-}
-
-// How many bytes from at fit the sequence that the byte there leads: the lead and the
-// continuation bytes its rule allows, at most its length; 0 for a byte that leads none.
-size_t FittingBytes(std::string_view bytes, size_t at) {
-    const SequenceRule rule = RuleOf(static_cast<unsigned char>(bytes[at]));
-    if (rule.length == 0) {
-        return 0;
-    }
-    size_t n = 1;
-    while (n < rule.length && at + n < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[at + n]);
-        const bool fits = n == 1 ? b >= rule.low && b <= rule.high : IsContinuation(b);
-        if (!fits) {
-            break;
-        }
-        ++n;
-    }
-    return n;
 }
 
 // The time stamps' own shape, from the one function that writes them: every digit of
@@ -129,23 +65,6 @@ std::optional<size_t> ReceivedBodyStart(std::string_view line) {
         return std::nullopt;
     }
     return HasStamp(line, LogDirection::RX) ? StampShape(LogDirection::RX).size() : 0;
-}
-
-Utf8Character DecodeUtf8At(std::string_view bytes, size_t at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    const size_t length = RuleOf(lead).length;
-    if (length == 0 || FittingBytes(bytes, at) < length) {
-        return {};
-    }
-    // The lead byte keeps 7 - length bits of the code point, each continuation byte six.
-    char32_t code = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        code = (code << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
-    }
-    return {code, length};
 }
 
 struct EncodingName {
@@ -205,7 +124,7 @@ CutCharacter FindCutCharacter(std::string_view line, std::string_view next) {
     // there can begin a character that the line's end cut short.
     size_t lead = line.size();
     for (size_t back = 1; back <= 3 && back <= line.size(); ++back) {
-        if (!IsContinuation(static_cast<unsigned char>(line[line.size() - back]))) {
+        if (!IsUtf8Continuation(static_cast<unsigned char>(line[line.size() - back]))) {
             lead = line.size() - back;
             break;
         }
@@ -213,9 +132,9 @@ CutCharacter FindCutCharacter(std::string_view line, std::string_view next) {
     if (lead == line.size()) {
         return {};
     }
-    const size_t length = RuleOf(static_cast<unsigned char>(line[lead])).length;
+    const size_t length = Utf8SequenceLength(static_cast<unsigned char>(line[lead]));
     const size_t head = line.size() - lead;
-    if (length == 0 || head >= length || FittingBytes(line, lead) != head) {
+    if (length == 0 || head >= length || FittingUtf8Bytes(line, lead) != head) {
         return {};
     }
     const std::optional<size_t> body = ReceivedBodyStart(next);
