@@ -33,6 +33,20 @@ class MacroTransfer : public ::testing::Test {
         form.macroPanel.currentList = n;
         form.ReadListCmd(n);
     }
+    // The save as an unprivileged user: where the tests run as root, no permission stops
+    // it. Refused by the system, one message tells why.
+    void ExpectSaveRefusedToNobody() {
+        bool saved = true;
+        {
+            const UnprivilegedUser nobody;
+            ASSERT_TRUE(nobody.Problem().empty()) << nobody.Problem();
+            saved = form.SaveAllLists();
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(program.env.messages.size(), 1);
+        EXPECT_TRUE(program.env.messages[0].contains(SystemErrorText(EACCES)))
+            << program.env.messages[0].toStdString();
+    }
 
     ProgramUnderTest program;
     TForm1& form = program.form;
@@ -166,19 +180,8 @@ TEST_F(MacroTransfer, SaveInAReadOnlyFolderFailsAndKeepsTheOldFile) {
     const std::string folder = program.folder.Path().toStdString();
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     Show(1);
-    bool saved = true;
-    {
-        // Where the tests run as root, whom a read-only folder does not stop.
-        const UnprivilegedUser nobody;
-        ASSERT_TRUE(nobody.Problem().empty()) << nobody.Problem();
-        saved = form.SaveAllLists();
-    }
+    ExpectSaveRefusedToNobody();
     chmod(folder.c_str(), 0755);
-
-    EXPECT_FALSE(saved);
-    ASSERT_EQ(program.env.messages.size(), 1);
-    EXPECT_TRUE(program.env.messages[0].contains(SystemErrorText(EACCES)))
-        << program.env.messages[0].toStdString();
     EXPECT_EQ(ReadFileBytes(kMacroFileName), "old library");
 }
 
@@ -192,18 +195,8 @@ TEST_F(MacroTransfer, SaveOverAReadOnlyFileFailsAndKeepsItAndTheEdits) {
     const Snapshot before = Snapshot::Of(kMacroFileName);
     Show(1);
     form.macroEdits[2]->setText(QStringLiteral("typed"));
-    bool saved = true;
-    {
-        const UnprivilegedUser nobody;
-        ASSERT_TRUE(nobody.Problem().empty()) << nobody.Problem();
-        saved = form.SaveAllLists();
-    }
+    ExpectSaveRefusedToNobody();
     chmod(folder.c_str(), 0755);
-
-    EXPECT_FALSE(saved);
-    ASSERT_EQ(program.env.messages.size(), 1);
-    EXPECT_TRUE(program.env.messages[0].contains(SystemErrorText(EACCES)))
-        << program.env.messages[0].toStdString();
     EXPECT_TRUE(Snapshot::Of(kMacroFileName) == before);
     EXPECT_EQ(List(1).Name(2), "typed");
     EXPECT_TRUE(form.macroPanel.macrosChanged);

@@ -163,10 +163,8 @@ SessionTrace RunSession(bool withPlot) {
     const auto plotStep = [&](int packet) {
         TPlot* plot = form.Plot;
         switch (packet) {
-            case 3:
-                plot->PauseClick();
-                break;
-            case 5:
+            case 3:  // paused
+            case 5:  // and going on
                 plot->PauseClick();
                 break;
             case 6:
