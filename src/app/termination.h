@@ -12,7 +12,8 @@ void CloseOnTerminationSignals(QWidget& window);
 // write fails with EFBIG instead and is reported like a full disk.
 void IgnoreFileSizeSignal();
 
-// Standard error may be a pipe whose reader has gone ("quillon 2>&1 | head", a launcher
-// that ended); the next diagnostic would end the program with SIGPIPE before its close
-// saved anything. Ignored, the write fails with EPIPE and the run goes on.
+// Standard error, or a log file that is a named pipe, may be a pipe whose reader has gone
+// ("quillon 2>&1 | head", a launcher that ended); the next write would end the program
+// with SIGPIPE before its close saved anything. Ignored, the write fails with EPIPE: a
+// diagnostic is lost, a log entry is kept and reported as a full disk's is.
 void IgnoreBrokenPipeSignal();

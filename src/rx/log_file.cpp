@@ -1,12 +1,9 @@
 #include "rx/log_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <ctime>
 
 #include "platform/unique_fd.h"
 
@@ -27,15 +24,13 @@ bool LogFile::Open(const std::string& path) {
     // Never waiting: a named pipe under the name (or behind a link) would hold the
     // window until something reads it, at the open and at every write it cannot take.
     // Without a reader the open fails; a full pipe fails the write, which keeps the
-    // bytes, as a full disk does. A regular file is not affected.
+    // bytes, as a full disk does; a reader that leaves fails it with EPIPE (the program
+    // ignores SIGPIPE, as it ignores SIGXFSZ). A regular file is not affected.
     fd.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
     if (!fd.IsOpen()) {
         lastError = errno;
         return false;
     }
-    struct stat status {};
-    pipe =
-        ::fstat(fd.Get(), &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
     return true;
 }
 
@@ -55,31 +50,13 @@ bool LogFile::WriteKept() {
     if (!fd.IsOpen()) {
         return pending.empty();
     }
-    const WriteOutcome outcome = pipe ? WriteToPipe() : WriteAll(fd.Get(), pending);
+    const WriteOutcome outcome = WriteAll(fd.Get(), pending);
     pending.erase(0, outcome.written);
     if (outcome.error != 0) {
         lastError = outcome.error;
         return false;
     }
     return true;
-}
-
-WriteOutcome LogFile::WriteToPipe() {
-    // A pipe whose reader has gone raises SIGPIPE, which would end the program: held
-    // back for the write, the write fails with EPIPE instead and the signal is taken.
-    sigset_t pipeSignal;
-    sigset_t previous;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    const WriteOutcome outcome = WriteAll(fd.Get(), pending);
-    if (outcome.error == EPIPE) {
-        const timespec none{};
-        while (sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return outcome;
 }
 
 bool LogFile::Close() {

@@ -40,11 +40,7 @@ class LogFile {
     int LastError() const { return lastError; }
 
   private:
-    // WriteAll on a pipe, which never raises SIGPIPE.
-    WriteOutcome WriteToPipe();
-
     UniqueFd fd;
-    bool pipe = false;  // a named pipe or socket: its reader may go
     int lastError = 0;
     // Kept bytes, then the entry being written; empty between entries unless a write
     // failed.
