@@ -38,11 +38,7 @@ double MsUntilPort(TForm1& form, bool open, const QElapsedTimer& since) {
             at = since.nsecsElapsed();
         }
     });
-    QElapsedTimer limit;
-    limit.start();
-    while (at < 0 && limit.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
+    RunUntil([&] { return at >= 0; }, 10000);
     return at < 0 ? -1.0 : static_cast<double>(at) / 1e6;
 }
 
